@@ -1,0 +1,112 @@
+#include "sensor/discovery.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "sensor/identifiers.h"
+#include "sensor/platform/invalid_interface.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::uint16_t kCommandOutputLength = 9;
+
+// Visits every present interface that can be opened for querying and whose attributes can
+// be read; the query handle is closed after each step.
+template <typename Step>
+void WalkInterfaces(DeviceServices& services, Step step) {
+    for (const std::string& path : services.ListInterfaces()) {
+        std::unique_ptr<HidInterface> query = services.Open(path, platform::OpenMode::Query);
+        if (!query) {
+            continue;
+        }
+        const std::optional<platform::HidAttributes> attributes = query->Attributes();
+        if (!attributes) {
+            continue;
+        }
+        step(path, *attributes, *query);
+    }
+}
+
+std::unique_ptr<HidInterface> OpenForExchange(DeviceServices& services, const std::string& path) {
+    std::unique_ptr<HidInterface> handle = services.Open(path, platform::OpenMode::ReadWrite);
+    if (!handle) {
+        return std::make_unique<platform::InvalidInterface>(path);
+    }
+    return handle;
+}
+
+}  // namespace
+
+std::u16string ReadSensorSerial(HidInterface& handle) {
+    std::u16string serial = handle.Serial();
+    const std::size_t end = std::min(serial.find(u'\0'), kMaxSerialLength);
+    if (end < serial.size()) {
+        serial.resize(end);
+    }
+    return serial;
+}
+
+int EnumerateSensors(DeviceServices& services, ModelFilter filter, SensorList& list) {
+    int added = 0;
+    WalkInterfaces(services, [&](const std::string&, const platform::HidAttributes& attributes,
+                                 HidInterface& query) {
+        if (attributes.vendorId != SENSOR_VENDOR_ID ||
+            (filter == ModelFilter::TrkPrimOnly && attributes.productId != PRODUCT_ID_TRKPRIM)) {
+            return;
+        }
+        std::u16string serial = ReadSensorSerial(query);
+        if (serial.empty()) {
+            return;
+        }
+        const auto listed = [&](const SensorListEntry& e) { return e.serial == serial; };
+        if (std::any_of(list.begin(), list.end(), listed)) {
+            return;
+        }
+        const auto free = std::find_if(list.begin(), list.end(),
+                                       [](const SensorListEntry& e) { return e.serial.empty(); });
+        if (free == list.end()) {
+            return;
+        }
+        free->serial = std::move(serial);
+        free->product = attributes.productId;
+        ++added;
+    });
+    return added;
+}
+
+void OpenSensor(DeviceServices& services, DeviceConnection& connection,
+                std::u16string_view serial, std::uint16_t product, Placement placement) {
+    if (serial.empty()) {
+        return;
+    }
+    std::size_t nextSlot = 0;
+    WalkInterfaces(services, [&](const std::string& path,
+                                 const platform::HidAttributes& attributes, HidInterface& query) {
+        if (attributes.vendorId != SENSOR_VENDOR_ID || attributes.productId != product ||
+            ReadSensorSerial(query) != serial) {
+            return;
+        }
+        const std::optional<platform::HidCaps> caps = query.Caps();
+        if (placement == Placement::EnumerationOrder) {
+            if (nextSlot >= DeviceConnection::kSlotCount) {
+                return;
+            }
+            connection.caps = caps.value_or(platform::HidCaps{});
+            connection.slots[nextSlot++] = OpenForExchange(services, path);
+            return;
+        }
+        // The sensor shows no interface of another output length: such a one is not placed.
+        if (!caps) {
+            return;
+        }
+        if (caps->outputReportByteLength == 0) {
+            connection.slots[DeviceConnection::kStreamSlot] = OpenForExchange(services, path);
+        } else if (caps->outputReportByteLength == kCommandOutputLength) {
+            connection.slots[DeviceConnection::kCommandSlot] = OpenForExchange(services, path);
+        }
+    });
+}
+
+}  // namespace tarvik

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sensor/platform/device_services.h"
+
+// Finding the attached sensors and opening one of them by serial number.
+namespace tarvik {
+
+using platform::DeviceServices;
+using platform::HidInterface;
+
+inline constexpr std::size_t kMaxSerialLength = 16;  // UTF-16 code units
+
+struct SensorListEntry {
+    std::u16string serial;  // empty = free entry
+    std::uint16_t product = 0;
+};
+
+// Used entries come first, without gaps, duplicates or empty serials.
+using SensorList = std::array<SensorListEntry, 32>;
+
+enum class ModelFilter { TrkPrimOnly, AnyProduct };
+
+enum class Placement {
+    EnumerationOrder,      // matching interfaces fill slots 0, 1, 2, 3 in walk order
+    ByOutputReportLength,  // no output report -> slot 0, a 9-byte one -> slot 1
+};
+
+// The open interfaces of the selected sensor. A slot without a handle is null; a slot whose
+// open failed holds a handle on which every operation fails. The connection owns its handles:
+// replacing or dropping one closes it.
+struct DeviceConnection {
+    static constexpr std::size_t kSlotCount = 4;
+    static constexpr std::size_t kStreamSlot = 0;
+    static constexpr std::size_t kCommandSlot = 1;
+
+    std::array<std::unique_ptr<HidInterface>, kSlotCount> slots;
+    platform::HidCaps caps;  // of the last interface opened in enumeration order
+
+    HidInterface* Stream() const { return slots[kStreamSlot].get(); }
+    HidInterface* Command() const { return slots[kCommandSlot].get(); }
+};
+
+// Adds the present sensors of the vendor to the caller's cleared list; returns how many.
+int EnumerateSensors(DeviceServices& services, ModelFilter filter, SensorList& list);
+
+// The serial number of an interface opened for querying, up to its first NUL and at most
+// 16 code units; empty when it cannot be read.
+std::u16string ReadSensorSerial(HidInterface& handle);
+
+// Opens every interface of the sensor with that serial and product into the connection's
+// slots. Slots that no matching interface reaches keep their handles; an empty serial opens
+// nothing.
+void OpenSensor(DeviceServices& services, DeviceConnection& connection,
+                std::u16string_view serial, std::uint16_t product, Placement placement);
+
+}  // namespace tarvik

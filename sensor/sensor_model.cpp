@@ -1,0 +1,50 @@
+#include "sensor/sensor_model.h"
+
+#include <array>
+
+#include "sensor/identifiers.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kPrimRanges{"1 G", "1.5 G", "2 G", "3 G",
+                                                      "4 G", "8 G",   "16 G"};
+constexpr std::array<std::string_view, 10> kPrimBandwidths{
+    "10 Hz",  "20 Hz",  "40 Hz",   "75 Hz",     "150 Hz",
+    "300 Hz", "600 Hz", "1200 Hz", "High-pass", "Band-pass"};
+constexpr std::array<std::string_view, 3> kBasRanges{"2 G", "4 G", "8 G"};
+constexpr std::array<std::string_view, 7> kBasBandwidths{"25 Hz",  "50 Hz",  "100 Hz", "190 Hz",
+                                                         "375 Hz", "750 Hz", "1500 Hz"};
+
+}  // namespace
+
+std::optional<SensorModel> ModelOfProduct(std::uint16_t productId) {
+    if (productId == PRODUCT_ID_TRKPRIM) {
+        return SensorModel::TRKPRIM;
+    }
+    if (productId == PRODUCT_ID_TRKBAS) {
+        return SensorModel::TRKBAS;
+    }
+    return std::nullopt;
+}
+
+std::uint16_t StreamCentreValue(SensorModel model) {
+    return model == SensorModel::TRKPRIM ? 8192 : 512;
+}
+
+std::span<const std::string_view> RangeTexts(SensorModel model) {
+    if (model == SensorModel::TRKPRIM) {
+        return kPrimRanges;
+    }
+    return kBasRanges;
+}
+
+std::span<const std::string_view> BandwidthTexts(SensorModel model) {
+    if (model == SensorModel::TRKPRIM) {
+        return kPrimBandwidths;
+    }
+    return kBasBandwidths;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,182 @@
+#include "sensor/discovery.h"
+
+#include <gtest/gtest.h>
+
+#include "sensor/identifiers.h"
+#include "tests/support/scripted_bus.h"
+
+namespace tarvik {
+namespace {
+
+using testing::BusEvent;
+using testing::ScriptedBus;
+using testing::ScriptedInterface;
+
+ScriptedInterface Stream(const std::string& path, std::u16string serial,
+                         std::uint16_t product = PRODUCT_ID_TRKPRIM) {
+    ScriptedInterface i;
+    i.path = path;
+    i.attributes = platform::HidAttributes{SENSOR_VENDOR_ID, product};
+    i.serial = std::move(serial);
+    i.caps = platform::HidCaps{7, 0};
+    return i;
+}
+
+ScriptedInterface Command(const std::string& path, std::u16string serial,
+                          std::uint16_t product = PRODUCT_ID_TRKPRIM) {
+    ScriptedInterface i = Stream(path, std::move(serial), product);
+    i.caps = platform::HidCaps{9, 9};
+    return i;
+}
+
+std::vector<std::u16string> Serials(const SensorList& list) {
+    std::vector<std::u16string> serials;
+    for (const SensorListEntry& e : list) {
+        serials.push_back(e.serial);
+    }
+    while (!serials.empty() && serials.back().empty()) {
+        serials.pop_back();
+    }
+    return serials;
+}
+
+TEST(EnumerateSensorsTest, ListsEachSerialOnceInWalkOrder) {
+    ScriptedBus bus;
+    bus.Add(Stream("a0", u"A"));
+    bus.Add(Command("b0", u"B"));
+    bus.Add(Command("a1", u"A"));
+    bus.Add(Stream("b1", u"B"));
+    SensorList list;
+    EXPECT_EQ(EnumerateSensors(bus, ModelFilter::TrkPrimOnly, list), 2);
+    EXPECT_EQ(Serials(list), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(list[0].product, PRODUCT_ID_TRKPRIM);
+    EXPECT_EQ(bus.OpenHandles(), 0) << "query handles are closed";
+}
+
+TEST(EnumerateSensorsTest, FiltersByVendorAndModel) {
+    ScriptedBus bus;
+    bus.Add(Command("bas", u"BAS", PRODUCT_ID_TRKBAS));
+    bus.Add(Command("prim", u"PRIM"));
+    ScriptedInterface foreign = Command("foreign", u"F");
+    foreign.attributes->vendorId = static_cast<std::uint16_t>(SENSOR_VENDOR_ID + 1);
+    bus.Add(foreign);
+
+    SensorList primOnly;
+    EnumerateSensors(bus, ModelFilter::TrkPrimOnly, primOnly);
+    EXPECT_EQ(Serials(primOnly), (std::vector<std::u16string>{u"PRIM"}));
+
+    SensorList any;
+    EnumerateSensors(bus, ModelFilter::AnyProduct, any);
+    EXPECT_EQ(Serials(any), (std::vector<std::u16string>{u"BAS", u"PRIM"}));
+    EXPECT_EQ(any[0].product, PRODUCT_ID_TRKBAS);
+}
+
+TEST(EnumerateSensorsTest, SkipsInterfacesThatCannotBeQueriedAndEmptySerials) {
+    ScriptedBus bus;
+    ScriptedInterface unopenable = Command("x", u"X");
+    unopenable.failQueryOpen = true;
+    ScriptedInterface noAttributes = Command("y", u"Y");
+    noAttributes.attributes.reset();
+    bus.Add(unopenable);
+    bus.Add(noAttributes);
+    bus.Add(Command("empty", u""));
+    bus.Add(Command("long", u"0123456789abcdefXYZ"));
+    bus.Add(Command("nul", std::u16string(u"N1\0junk", 7)));
+    SensorList list;
+    EnumerateSensors(bus, ModelFilter::AnyProduct, list);
+    EXPECT_EQ(Serials(list), (std::vector<std::u16string>{u"0123456789abcdef", u"N1"}));
+}
+
+TEST(EnumerateSensorsTest, NoSensorLeavesTheListEmptyAndAThirtyThirdIsNotListed) {
+    ScriptedBus empty;
+    SensorList list;
+    EXPECT_EQ(EnumerateSensors(empty, ModelFilter::AnyProduct, list), 0);
+    EXPECT_TRUE(Serials(list).empty());
+
+    ScriptedBus many;
+    for (int i = 0; i < 33; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        many.Add(Command(name, std::u16string(name.begin(), name.end())));
+    }
+    EXPECT_EQ(EnumerateSensors(many, ModelFilter::AnyProduct, list), 32);
+    EXPECT_EQ(list[31].serial, u"s31");
+}
+
+class OpenSensorTest : public ::testing::Test {
+protected:
+    ScriptedBus bus_;
+    DeviceConnection connection_;
+
+    std::vector<std::string> SlotPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& slot : connection_.slots) {
+            paths.push_back(slot ? slot->Path() : "-");
+        }
+        return paths;
+    }
+};
+
+TEST_F(OpenSensorTest, EnumerationOrderFillsSlotsInWalkOrderAndKeepsTheLastCaps) {
+    bus_.Add(Stream("a-stream", u"A"));
+    bus_.Add(Command("b-cmd", u"B"));
+    bus_.Add(Command("a-cmd", u"A"));
+    OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"a-stream", "a-cmd", "-", "-"}));
+    EXPECT_EQ(connection_.caps.outputReportByteLength, 9);
+    EXPECT_EQ(bus_.OpenHandles(), 2);
+}
+
+TEST_F(OpenSensorTest, AFifthMatchingInterfaceIsNotOpened) {
+    for (int i = 0; i < 5; ++i) {
+        bus_.Add(Command("a" + std::to_string(i), u"A"));
+    }
+    OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"a0", "a1", "a2", "a3"}));
+    EXPECT_EQ(bus_.OpenHandles(), 4);
+}
+
+TEST_F(OpenSensorTest, ByOutputLengthPlacesTheStreamInSlotZeroEvenWhenVisitedSecond) {
+    bus_.Add(Command("a-cmd", u"A"));
+    bus_.Add(Stream("a-stream", u"A"));
+    ScriptedInterface odd = Command("a-odd", u"A");
+    odd.caps->outputReportByteLength = 64;
+    bus_.Add(odd);
+    OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::ByOutputReportLength);
+    EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"a-stream", "a-cmd", "-", "-"}));
+}
+
+TEST_F(OpenSensorTest, UnmatchedSerialOrEmptySerialKeepsTheEarlierConnection) {
+    bus_.Add(Stream("a-stream", u"A"));
+    bus_.Add(Command("a-cmd", u"A"));
+    bus_.Add(Command("empty-cmd", u""));
+    OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    bus_.ClearEvents();
+
+    OpenSensor(bus_, connection_, u"", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    EXPECT_TRUE(bus_.Events().empty()) << "an empty serial walks nothing";
+    OpenSensor(bus_, connection_, u"gone", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKBAS, Placement::EnumerationOrder);
+    EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"a-stream", "a-cmd", "-", "-"}));
+    EXPECT_EQ(bus_.OpenHandles(), 2);
+}
+
+TEST_F(OpenSensorTest, ReplacedHandlesAreClosedAndAFailedOpenLeavesAFailingHandle) {
+    bus_.Add(Stream("a-stream", u"A"));
+    bus_.Add(Command("a-cmd", u"A"));
+    ScriptedInterface b = Command("b-cmd", u"B");
+    b.failExchangeOpen = true;
+    bus_.Add(b);
+    OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    OpenSensor(bus_, connection_, u"B", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+
+    EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"b-cmd", "a-cmd", "-", "-"}));
+    EXPECT_EQ(bus_.OpenHandles(), 1) << "the replaced stream handle is closed";
+    EXPECT_FALSE(connection_.slots[0]->Write(std::vector<std::uint8_t>(9, 0)));
+    EXPECT_EQ(connection_.slots[0]->Read({}, platform::kReadTimeout), -1);
+
+    connection_ = DeviceConnection{};
+    EXPECT_EQ(bus_.OpenHandles(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
