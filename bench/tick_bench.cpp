@@ -37,7 +37,9 @@ void BM_TickLateness8ms(benchmark::State& state) {
         std::lock_guard lock(mutex);
         std::vector<double> sorted = latenessUs;
         std::sort(sorted.begin(), sorted.end());
-        auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * (sorted.size() - 1))]; };
+        auto at = [&](double q) {
+            return sorted[static_cast<std::size_t>(q * (sorted.size() - 1))];
+        };
         state.counters["ticks"] = static_cast<double>(sorted.size());
         state.counters["p50_us"] = at(0.50);
         state.counters["p99_us"] = at(0.99);

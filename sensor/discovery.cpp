@@ -76,14 +76,14 @@ int EnumerateSensors(DeviceServices& services, ModelFilter filter, SensorList& l
     return added;
 }
 
-void OpenSensor(DeviceServices& services, DeviceConnection& connection,
-                std::u16string_view serial, std::uint16_t product, Placement placement) {
+void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16string_view serial,
+                std::uint16_t product, Placement placement) {
     if (serial.empty()) {
         return;
     }
     std::size_t nextSlot = 0;
-    WalkInterfaces(services, [&](const std::string& path,
-                                 const platform::HidAttributes& attributes, HidInterface& query) {
+    WalkInterfaces(services, [&](const std::string& path, const platform::HidAttributes& attributes,
+                                 HidInterface& query) {
         if (attributes.vendorId != SENSOR_VENDOR_ID || attributes.productId != product ||
             ReadSensorSerial(query) != serial) {
             return;

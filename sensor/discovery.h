@@ -56,7 +56,7 @@ std::u16string ReadSensorSerial(HidInterface& handle);
 // Opens every interface of the sensor with that serial and product into the connection's
 // slots. Slots that no matching interface reaches keep their handles; an empty serial opens
 // nothing.
-void OpenSensor(DeviceServices& services, DeviceConnection& connection,
-                std::u16string_view serial, std::uint16_t product, Placement placement);
+void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16string_view serial,
+                std::uint16_t product, Placement placement);
 
 }  // namespace tarvik

@@ -12,6 +12,8 @@ OrientationAngles ComputeOrientation(const AccelSample& sample) {
     return OrientationAngles{std::asin(x / m), std::asin(y / m), std::asin(z / m)};
 }
 
-double ToDegrees(double radians) { return radians * 180.0 / 3.14159265; }
+double ToDegrees(double radians) {
+    return radians * 180.0 / 3.14159265;
+}
 
 }  // namespace tarvik

@@ -13,7 +13,7 @@ namespace tarvik {
 // Start; calls never overlap. Tick k is due at start + k * period, so the rate does not drift;
 // after a stall of several periods the schedule restarts from now instead of firing a burst.
 class PeriodicTick {
-public:
+  public:
     using Callback = std::function<void()>;
 
     PeriodicTick() = default;
@@ -31,7 +31,7 @@ public:
 
     bool Running() const { return running_.load(); }
 
-private:
+  private:
     void Run(std::chrono::milliseconds period, Callback callback);
     void JoinFinishedThread();
 

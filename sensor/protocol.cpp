@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kCommandReportLength = 9;  // report ID + 8 bytes
 constexpr std::size_t kStreamReportLength = 7;   // report ID + three 16-bit axes
 
-bool UsableLength(std::size_t length) { return length > 0 && length <= platform::kMaxReportLength; }
+bool UsableLength(std::size_t length) {
+    return length > 0 && length <= platform::kMaxReportLength;
+}
 
 // Capabilities fetched afresh for each command exchange; none when the interface cannot give
 // them or gives lengths that no command report fits.
@@ -59,7 +61,8 @@ void GuardedPrimUpdate(HidInterface* handle, Update update) {
                   static_cast<std::uint8_t>((before & ~kWriteEnableBit) | kWriteEnableBit));
     update();
     const std::uint8_t after = ReadRegister(handle, kRegisterWriteEnable);
-    WriteRegister(handle, kRegisterWriteEnable, static_cast<std::uint8_t>(after & ~kWriteEnableBit));
+    WriteRegister(handle, kRegisterWriteEnable,
+                  static_cast<std::uint8_t>(after & ~kWriteEnableBit));
     SendZeroReport(handle);
 }
 
@@ -124,11 +127,12 @@ std::uint8_t ReadRegister(HidInterface* handle, std::uint8_t address) {
 }
 
 bool WriteRegister(HidInterface* handle, std::uint8_t address, std::uint8_t value) {
-    return WriteReport(handle, kCommandRegister, static_cast<std::uint8_t>(address & 0x7F),
-                       value);
+    return WriteReport(handle, kCommandRegister, static_cast<std::uint8_t>(address & 0x7F), value);
 }
 
-bool SendZeroReport(HidInterface* handle) { return WriteReport(handle, kCommandZero, 0, 0); }
+bool SendZeroReport(HidInterface* handle) {
+    return WriteReport(handle, kCommandZero, 0, 0);
+}
 
 RangeAndBandwidth ReadRangeAndBandwidth(HidInterface* handle, SensorModel model) {
     RangeAndBandwidth result;

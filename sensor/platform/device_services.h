@@ -38,7 +38,7 @@ enum class OpenMode {
 
 // One open HID interface. A handle is used by one thread at a time.
 class HidInterface {
-public:
+  public:
     virtual ~HidInterface() = default;
 
     virtual std::optional<HidAttributes> Attributes() = 0;
@@ -60,7 +60,7 @@ public:
 // The system's HID interfaces. Implemented by the hidapi backend, the simulated bus and the
 // scripted fakes of the tests.
 class DeviceServices {
-public:
+  public:
     virtual ~DeviceServices() = default;
 
     // Paths of the present HID interfaces, in one stable order.

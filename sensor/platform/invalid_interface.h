@@ -7,7 +7,7 @@ namespace tarvik::platform {
 // Stands in a slot whose open failed: every operation on it fails, as on a real handle that
 // could not be opened.
 class InvalidInterface final : public HidInterface {
-public:
+  public:
     explicit InvalidInterface(std::string path) : path_(std::move(path)) {}
 
     std::optional<HidAttributes> Attributes() override { return std::nullopt; }
@@ -18,7 +18,7 @@ public:
     bool Flush() override { return false; }
     const std::string& Path() const override { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

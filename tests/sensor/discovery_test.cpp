@@ -103,7 +103,7 @@ TEST(EnumerateSensorsTest, NoSensorLeavesTheListEmptyAndAThirtyThirdIsNotListed)
 }
 
 class OpenSensorTest : public ::testing::Test {
-protected:
+  protected:
     ScriptedBus bus_;
     DeviceConnection connection_;
 

@@ -17,7 +17,7 @@ using testing::ScriptedInterface;
 constexpr char kCommandPath[] = "/dev/cmd";
 
 class ProtocolTest : public ::testing::Test {
-protected:
+  protected:
     ProtocolTest() : registers_(new std::uint8_t[128]()) {
         ScriptedInterface command;
         command.path = kCommandPath;
@@ -142,10 +142,10 @@ TEST_F(ProtocolTest, WriteRangeCodeOnPrimIsTheGuardedUpdate) {
             writes.push_back(e.bytes);
         }
     }
-    EXPECT_EQ(writes, (std::vector<Bytes>{RegisterRead(0x35), RegisterRead(0x0D),
-                                          RegisterWrite(0x0D, 0x10), RegisterWrite(0x35, 0x85),
-                                          RegisterRead(0x0D), RegisterWrite(0x0D, 0x00),
-                                          ZeroReport()}));
+    EXPECT_EQ(writes,
+              (std::vector<Bytes>{RegisterRead(0x35), RegisterRead(0x0D), RegisterWrite(0x0D, 0x10),
+                                  RegisterWrite(0x35, 0x85), RegisterRead(0x0D),
+                                  RegisterWrite(0x0D, 0x00), ZeroReport()}));
     EXPECT_EQ(registers_[0x35], 0x85);
     EXPECT_EQ(registers_[0x0D], 0x00);
 }

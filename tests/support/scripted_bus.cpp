@@ -6,7 +6,7 @@
 namespace tarvik::testing {
 
 class ScriptedBus::Handle final : public platform::HidInterface {
-public:
+  public:
     Handle(ScriptedBus& bus, ScriptedInterface& interface) : bus_(bus), interface_(interface) {}
     ~Handle() override {
         bus_.Record({BusEvent::Kind::Close, interface_.path, {}});
@@ -66,7 +66,7 @@ public:
     }
     const std::string& Path() const override { return interface_.path; }
 
-private:
+  private:
     ScriptedBus& bus_;
     ScriptedInterface& interface_;
 };

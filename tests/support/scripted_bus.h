@@ -40,7 +40,7 @@ struct BusEvent {
 // A device-services fake for exact report sequences: every open, close, write, read and flush
 // is recorded in order. A read with no queued answer times out at once.
 class ScriptedBus final : public platform::DeviceServices {
-public:
+  public:
     ScriptedInterface& Add(ScriptedInterface interface);
     ScriptedInterface& Interface(const std::string& path);
 
@@ -56,7 +56,7 @@ public:
     int ChangeNotificationFd() override { return -1; }
     bool ConsumeChanges() override { return false; }
 
-private:
+  private:
     class Handle;
     void Record(BusEvent event);
 
