@@ -18,7 +18,7 @@ PeriodicTick::~PeriodicTick() {
 }
 
 bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
-    if (running_.load() || period.count() <= 0 || !callback) {
+    if (running_.load() || period.count() <= 0 || !callback || OnTickThread()) {
         return false;
     }
     JoinFinishedThread();
@@ -37,18 +37,26 @@ void PeriodicTick::Stop() {
         stopRequested_ = true;
     }
     wake_.notify_all();
+    if (!OnTickThread()) {
+        JoinFinishedThread();
+    }
     running_ = false;
-    JoinFinishedThread();
+}
+
+bool PeriodicTick::OnTickThread() const {
+    return tickThreadId_.load() == std::this_thread::get_id();
 }
 
 void PeriodicTick::JoinFinishedThread() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+    if (thread_.joinable()) {
         thread_.join();
+        tickThreadId_ = std::thread::id{};
     }
 }
 
 void PeriodicTick::Run(std::chrono::milliseconds period, Callback callback) {
     using Clock = std::chrono::steady_clock;
+    tickThreadId_ = std::this_thread::get_id();
     Clock::time_point due = Clock::now() + period;
     for (;;) {
         {

@@ -21,7 +21,8 @@ class PeriodicTick {
     PeriodicTick& operator=(const PeriodicTick&) = delete;
     ~PeriodicTick();
 
-    // False when a tick is already running or the period is not positive.
+    // False when a tick is already running, the period is not positive, or when called from
+    // inside the callback.
     bool Start(std::chrono::milliseconds period, Callback callback);
 
     // No call of the callback starts after Stop returns. From another thread, Stop also waits
@@ -34,12 +35,14 @@ class PeriodicTick {
   private:
     void Run(std::chrono::milliseconds period, Callback callback);
     void JoinFinishedThread();
+    bool OnTickThread() const;
 
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopRequested_ = false;  // guarded by mutex_
     std::atomic<bool> running_{false};
+    std::atomic<std::thread::id> tickThreadId_;
 };
 
 }  // namespace tarvik
