@@ -1,0 +1,79 @@
+#include "ui/program_startup.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "sensor/platform/device_services_factory.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QString HelpText(const ProgramInfo& info) {
+    return QStringLiteral(
+               "Usage: %1 [--simulate[=SCENARIO.json]] [--trace-reports]\n"
+               "%2\n"
+               "\n"
+               "  --simulate           run on the default set of simulated sensors\n"
+               "  --simulate=FILE      run on the simulated sensors a scenario file describes\n"
+               "  --trace-reports      write every report exchanged to standard error\n"
+               "  --help               show this text and exit\n"
+               "  --version            show the version and exit\n")
+        .arg(info.name, info.summary);
+}
+
+Startup Fail(const ProgramInfo& info, const QString& problem, bool suggestHelp) {
+    QString text = info.name + QStringLiteral(": ") + problem + QLatin1Char('\n');
+    if (suggestHelp) {
+        text += QStringLiteral("Try '%1 --help' for more information.\n").arg(info.name);
+    }
+    Print(stderr, text);
+    return {nullptr, 2};
+}
+
+}  // namespace
+
+QStringList CommandLineArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
+    QCoreApplication::setApplicationName(info.name);
+    QCoreApplication::setApplicationVersion(info.version);
+
+    platform::BackendOptions options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--help")) {
+            Print(stdout, HelpText(info));
+            return {nullptr, 0};
+        }
+        if (argument == QLatin1String("--version")) {
+            Print(stdout, info.name + QLatin1Char(' ') + info.version + QLatin1Char('\n'));
+            return {nullptr, 0};
+        }
+        if (!platform::ParseBackendOption(argument.toLocal8Bit().toStdString(), options)) {
+            return Fail(info, QStringLiteral("unknown argument '%1'").arg(argument), true);
+        }
+    }
+
+    std::string error;
+    std::unique_ptr<platform::DeviceServices> services =
+        platform::CreateDeviceServices(options, error);
+    if (!services) {
+        return Fail(info, QString::fromStdString(error), false);
+    }
+    return {std::move(services), std::nullopt};
+}
+
+}  // namespace tarvik::ui
