@@ -1,0 +1,13 @@
+#include "recorder/sampling_interval.h"
+
+namespace tarvik::recorder {
+
+std::vector<int> MillisecondChoices() {
+    std::vector<int> choices{0, 8, 16, 25};
+    for (int ms = 50; ms <= 950; ms += 50) {
+        choices.push_back(ms);
+    }
+    return choices;
+}
+
+}  // namespace tarvik::recorder

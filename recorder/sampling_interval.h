@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+// The recorder's sampling interval, set as minutes, seconds and milliseconds.
+namespace tarvik::recorder {
+
+// 59 minutes, 59 seconds and 950 ms.
+inline constexpr int kLongestPeriodMs = 3'599'950;
+
+// Choices of the minute and second lists: 0 to 59.
+inline constexpr int kMinuteOrSecondChoices = 60;
+
+// Choices of the millisecond list in order: 0, 8, 16, 25, then 50 to 950 in steps of 50.
+std::vector<int> MillisecondChoices();
+
+// The period in milliseconds; 0 means that no interval was chosen.
+constexpr int SamplingPeriodMs(int minutes, int seconds, int milliseconds) {
+    return minutes * 60000 + seconds * 1000 + milliseconds;
+}
+
+}  // namespace tarvik::recorder
