@@ -1,0 +1,22 @@
+#include "sensor/platform/device_services.h"
+#include "tilt/slantra_app.h"
+#include "tilt/slantra_dlg.h"
+#include "ui/program_startup.h"
+#include "ui/qt_prompts.h"
+
+// Composition root: the command line picks the device services, then the dialog runs on them.
+int main(int argc, char** argv) {
+    const tarvik::ui::ProgramInfo info{
+        QStringLiteral("slantra"), QStringLiteral(TARVIK_VERSION),
+        QStringLiteral("Shows the counts and tilt angles of a TarvikPrime sensor.")};
+    tarvik::ui::Startup startup =
+        tarvik::ui::StartProgram(tarvik::ui::CommandLineArguments(argc, argv), info);
+    if (startup.exitCode) {
+        return *startup.exitCode;
+    }
+
+    tarvik::tilt::CSlantraApp app(argc, argv);
+    tarvik::ui::QtPrompts prompts;
+    tarvik::tilt::CSlantraDlg dialog(*startup.services, prompts);
+    return app.Run(dialog);
+}

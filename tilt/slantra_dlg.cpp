@@ -1,0 +1,197 @@
+#include "tilt/slantra_dlg.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <chrono>
+
+#include "tilt/slantra_icon.h"
+#include "ui/dialog_units.h"
+#include "ui/requested_font.h"
+
+namespace tarvik::tilt {
+
+namespace {
+
+constexpr int kTemplateWidth = 419;
+constexpr int kTemplateHeight = 241;
+constexpr std::chrono::milliseconds kTickPeriod{100};
+const QColor kTitleBackground(255, 133, 50);
+
+QString FaceName() {
+    return QStringLiteral("Segoe UI");
+}
+
+QString IdName(int id) {
+    return QString::number(id);
+}
+
+}  // namespace
+
+CSlantraDlg::CSlantraDlg(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      services_(services),
+      prompts_(prompts),
+      icon_(MakeSlantraIcon()) {
+    OnInitDialog();
+}
+
+CSlantraDlg::~CSlantraDlg() {
+    tick_.Stop();
+}
+
+void CSlantraDlg::OnInitDialog() {
+    setWindowTitle(QStringLiteral("Slantra"));
+    setWindowIcon(icon_);
+    setFont(ui::FontOfPointSize(FaceName(), 8));
+    CreateControls();
+    FillDeviceList();
+
+    titleFont_ = ui::FontOfCellHeight(FaceName(), 24, QFont::Bold);
+    valueFont_ = ui::FontOfCellHeight(FaceName(), 38, QFont::Bold);
+    title_->setFont(titleFont_);
+    for (QLabel* value : {pitch_, roll_, yaw_, xAxis_, yAxis_, zAxis_}) {
+        value->setFont(valueFont_);
+    }
+}
+
+void CSlantraDlg::CreateControls() {
+    const ui::DialogUnits units(font());
+    setFixedSize(units.Size(kTemplateWidth, kTemplateHeight));
+
+    title_ = new QLabel(QStringLiteral("Slantra (Pitch, Roll and Angle)"), this);
+    title_->setObjectName(IdName(kTitleId));
+    title_->setGeometry(units.Rect(7, 7, 405, 36));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    title_->setLineWidth(2);
+    title_->setAutoFillBackground(true);
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::Window, kTitleBackground);
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    title_->setPalette(titlePalette);
+
+    auto* deviceCaption = new QLabel(QStringLiteral("Tarvik Device:"), this);
+    deviceCaption->setGeometry(units.Rect(32, 57, 62, 12));
+    deviceCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The template's height is that of the opened list; the closed box keeps its natural one.
+    deviceList_ = new QComboBox(this);
+    deviceList_->setObjectName(IdName(kDeviceListId));
+    const QRect listRect = units.Rect(99, 57, 123, 30);
+    deviceList_->setGeometry(listRect.x(), listRect.y(), listRect.width(),
+                             deviceList_->sizeHint().height());
+    connect(deviceList_, &QComboBox::activated, this, &CSlantraDlg::OnDeviceSelected);
+
+    runButton_ = new QPushButton(QStringLiteral("Run"), this);
+    runButton_->setObjectName(IdName(kRunButtonId));
+    runButton_->setGeometry(units.Rect(226, 56, 86, 15));
+    connect(runButton_, &QPushButton::clicked, this, &CSlantraDlg::OnRunStop);
+
+    // Each value sits on its group box as a sibling, as in the template.
+    auto valueBox = [&](const QString& caption, QRect boxRect, int id, QRect valueRect,
+                        const QString& text) {
+        auto* box = new QGroupBox(caption, this);
+        box->setGeometry(boxRect);
+        auto* value = new QLabel(text, this);
+        value->setObjectName(IdName(id));
+        value->setGeometry(valueRect);
+        value->setAlignment(Qt::AlignCenter);
+        value->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return value;
+    };
+    const QString noAngle = QStringLiteral("00.00\u00b0");
+    const QString noCount = QStringLiteral("0");
+    roll_ = valueBox(QStringLiteral("Roll"), units.Rect(7, 78, 133, 74), kRollId,
+                     units.Rect(14, 90, 119, 54), noAngle);
+    pitch_ = valueBox(QStringLiteral("Pitch"), units.Rect(141, 78, 133, 74), kPitchId,
+                      units.Rect(149, 90, 119, 54), noAngle);
+    yaw_ = valueBox(QStringLiteral("Yaw"), units.Rect(275, 78, 133, 74), kYawId,
+                    units.Rect(283, 90, 119, 54), noAngle);
+    xAxis_ = valueBox(QStringLiteral("X Axis"), units.Rect(7, 154, 133, 74), kXAxisId,
+                      units.Rect(15, 167, 119, 54), noCount);
+    yAxis_ = valueBox(QStringLiteral("Y Axis"), units.Rect(141, 154, 133, 74), kYAxisId,
+                      units.Rect(148, 164, 119, 54), noCount);
+    zAxis_ = valueBox(QStringLiteral("Z Axis"), units.Rect(276, 154, 133, 74), kZAxisId,
+                      units.Rect(284, 164, 119, 54), noCount);
+}
+
+void CSlantraDlg::FillDeviceList() {
+    SensorList sensors;
+    EnumerateSensors(services_, ModelFilter::TrkPrimOnly, sensors);
+    for (const SensorListEntry& entry : sensors) {
+        if (!entry.serial.empty()) {
+            deviceList_->addItem(QString::fromStdU16String(entry.serial));
+        }
+    }
+    deviceList_->setCurrentIndex(-1);
+}
+
+void CSlantraDlg::OnDeviceSelected(int index) {
+    selectedSerial_ = deviceList_->itemText(index);
+    connection_.Select(services_, selectedSerial_.toStdU16String());
+}
+
+void CSlantraDlg::OnRunStop() {
+    if (!connection_.HasCommandInterface()) {
+        prompts_.ShowMessage(this, QStringLiteral("Please choose a TarvikPrime device from list."),
+                             QStringLiteral("Error"), ui::MessageButtons::Ok,
+                             ui::MessageIcon::None);
+        return;
+    }
+    if (running_) {
+        StopTicking();
+        return;
+    }
+    connection_.SendModeReport(0);
+    runButton_->setText(QStringLiteral("Stopp"));
+    running_ = true;
+    tick_.Start(kTickPeriod, [this] { Tick(); });
+}
+
+void CSlantraDlg::StopTicking() {
+    if (!running_) {
+        return;
+    }
+    runButton_->setText(QStringLiteral("Run"));
+    running_ = false;
+    tick_.Stop();
+}
+
+void CSlantraDlg::Tick() {
+    connection_.ReadAcceleration(sample_);  // a failed read keeps the last sample
+    angles_ = ComputeOrientation(sample_);
+    QMetaObject::invokeMethod(
+        this, [this, texts = FormatTiltTexts(sample_, angles_)] { ShowTexts(texts); },
+        Qt::QueuedConnection);
+}
+
+void CSlantraDlg::ShowTexts(const TiltTexts& texts) {
+    xAxis_->setText(QString::fromStdString(texts.x));
+    yAxis_->setText(QString::fromStdString(texts.y));
+    zAxis_->setText(QString::fromStdString(texts.z));
+    roll_->setText(QString::fromStdString(texts.roll));
+    pitch_->setText(QString::fromStdString(texts.pitch));
+    yaw_->setText(QString::fromStdString(texts.yaw));
+}
+
+void CSlantraDlg::done(int result) {
+    StopTicking();
+    QDialog::done(result);
+}
+
+// Enter ends the dialog unless the focused control takes it itself (a focused button clicks).
+void CSlantraDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace tarvik::tilt

@@ -1,0 +1,41 @@
+#include "tilt/switchable_connection.h"
+
+#include "sensor/identifiers.h"
+
+namespace tarvik::tilt {
+
+void SwitchableConnection::Select(DeviceServices& services, std::u16string_view serial) {
+    // The interface walk takes a while; it fills a private connection so the tick need not wait.
+    DeviceConnection opened;
+    OpenSensor(services, opened, serial, PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+
+    std::lock_guard lock(mutex_);
+    bool anyOpened = false;
+    for (std::size_t slot = 0; slot < DeviceConnection::kSlotCount; ++slot) {
+        if (opened.slots[slot]) {
+            connection_.slots[slot] = std::move(opened.slots[slot]);
+            anyOpened = true;
+        }
+    }
+    if (anyOpened) {
+        connection_.caps = opened.caps;
+    }
+    tarvik::SendModeReport(connection_.Command(), 0);
+}
+
+bool SwitchableConnection::HasCommandInterface() const {
+    std::lock_guard lock(mutex_);
+    return connection_.Command() != nullptr;
+}
+
+bool SwitchableConnection::SendModeReport(std::uint8_t mode) {
+    std::lock_guard lock(mutex_);
+    return tarvik::SendModeReport(connection_.Command(), mode);
+}
+
+bool SwitchableConnection::ReadAcceleration(AccelSample& sample) {
+    std::lock_guard lock(mutex_);
+    return tarvik::ReadAcceleration(connection_.Command(), sample);
+}
+
+}  // namespace tarvik::tilt
