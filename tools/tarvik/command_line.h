@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sensor/platform/backend_options.h"
+
+// The tool's command line: global options, then a command with its serial and options.
+namespace tarvik::cli {
+
+enum class Command { List, Record, Stream, Settings, SetRange, SetBandwidth };
+
+// Sampling periods the recorder offers, in milliseconds.
+inline constexpr std::int64_t kShortestIntervalMs = 8;
+inline constexpr std::int64_t kLongestIntervalMs = 3'599'950;
+inline constexpr std::chrono::milliseconds kDefaultInterval{100};
+
+struct Invocation {
+    platform::BackendOptions backend;
+    Command command = Command::List;
+    std::string serial;  // as typed, UTF-8
+    std::chrono::milliseconds interval = kDefaultInterval;
+    std::int64_t count = 1;
+    std::optional<std::string> outputPath;  // none: standard output
+    int code = 0;                           // of set-range and set-bandwidth
+};
+
+struct ParsedCommandLine {
+    enum class Action { RunCommand, ShowHelp, ShowVersion, UsageError };
+    Action action = Action::UsageError;
+    Invocation invocation;  // for RunCommand
+    std::string error;      // for UsageError: what is wrong, without the program name
+};
+
+// `arguments` without the program name. Numbers must be whole decimal numbers in range.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The --help text: synopsis, commands, options and exit statuses.
+std::string UsageText();
+
+}  // namespace tarvik::cli

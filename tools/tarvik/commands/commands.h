@@ -1,0 +1,23 @@
+#pragma once
+
+#include "sensor/platform/device_services.h"
+#include "tools/tarvik/command_line.h"
+#include "tools/tarvik/console.h"
+
+// One function per command; each returns the tool's exit status.
+namespace tarvik::cli {
+
+int ListCommand(platform::DeviceServices& services, const Console& console);
+int RecordCommand(platform::DeviceServices& services, const Invocation& invocation,
+                  const Console& console);
+int StreamCommand(platform::DeviceServices& services, const Invocation& invocation,
+                  const Console& console);
+// settings, set-range and set-bandwidth.
+int SettingsCommand(platform::DeviceServices& services, const Invocation& invocation,
+                    const Console& console);
+
+// Runs the command the invocation names.
+int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
+               const Console& console);
+
+}  // namespace tarvik::cli

@@ -1,0 +1,98 @@
+#include <ctime>
+
+#include "recorder/record_file.h"
+#include "recorder/record_line.h"
+#include "sensor/fixed_text.h"
+#include "sensor/identifiers.h"
+#include "sensor/protocol.h"
+#include "tools/tarvik/commands/commands.h"
+#include "tools/tarvik/counted_ticks.h"
+#include "tools/tarvik/sensor_lookup.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+// "hh:mm:ss;x;y;z;roll;pitch;angle;" with a decimal full stop, for the console.
+std::string ConsoleLine(const recorder::SampleRecord& record) {
+    constexpr int kAngleDecimals = 3;
+    std::string line = recorder::FormatClockTime(record.time) + ';';
+    for (const std::int16_t count : {record.sample.x, record.sample.y, record.sample.z}) {
+        line += std::to_string(count) + ';';
+    }
+    for (const double degrees : {record.roll, record.pitch, record.angle}) {
+        line += FormatFixed(degrees, kAngleDecimals) + ';';
+    }
+    return line + '\n';
+}
+
+// `failure` names what failed, e.g. "cannot open the record file 'x.csv'".
+int FileProblem(const Console& console, const std::string& failure, std::error_code error) {
+    return Complain(console, failure + ": " + recorder::DescribeFileError(error), kExitFailure);
+}
+
+std::string RecordFileName(const std::string& path) {
+    return "the record file '" + path + "'";
+}
+
+}  // namespace
+
+int RecordCommand(platform::DeviceServices& services, const Invocation& invocation,
+                  const Console& console) {
+    const std::optional<SensorListEntry> sensor = FindSensor(services, invocation.serial);
+    if (!sensor) {
+        return NoSuchSensor(console, invocation.serial);
+    }
+    if (sensor->product != PRODUCT_ID_TRKPRIM) {
+        return Complain(console,
+                        "the sensor '" + invocation.serial + "' is a " +
+                            ModelName(sensor->product) + "; record reads TRKPRIM sensors only",
+                        kExitFailure);
+    }
+
+    // Opened as the recorder opens it: its command interface is slot 1 whatever the order.
+    DeviceConnection connection;
+    OpenSensor(services, connection, sensor->serial, PRODUCT_ID_TRKPRIM,
+               Placement::ByOutputReportLength);
+    if (!CanExchangeReports(connection.Command())) {
+        return Complain(
+            console,
+            "the command interface of the sensor '" + invocation.serial + "' cannot be opened",
+            kExitFailure);
+    }
+
+    recorder::RecordFile file;
+    if (invocation.outputPath) {
+        const std::string& path = *invocation.outputPath;
+        if (const std::error_code error = recorder::RecordFile::Create(path)) {
+            return FileProblem(console, "cannot create " + RecordFileName(path), error);
+        }
+        if (const std::error_code error = file.OpenForAppend(path)) {
+            return FileProblem(console, "cannot open " + RecordFileName(path), error);
+        }
+    }
+
+    SendModeReport(connection.Command(), 0);
+    AccelSample lastSample;
+    std::error_code writeError;
+    RunCountedTicks(invocation.interval, invocation.count, [&] {
+        const recorder::ClockTime time = recorder::LocalClockTime(std::time(nullptr));
+        // A failed read keeps the last good sample, as the recorder does.
+        ReadAcceleration(connection.Command(), lastSample);
+        const recorder::SampleRecord record = recorder::MakeSampleRecord(time, lastSample);
+        if (file.IsOpen()) {
+            writeError = file.AppendLine(recorder::BuildRecordLine(record));
+            return !writeError;
+        }
+        console.out << ConsoleLine(record) << std::flush;
+        return static_cast<bool>(console.out);
+    });
+
+    if (writeError) {
+        return FileProblem(console, "writing " + RecordFileName(*invocation.outputPath) + " failed",
+                           writeError);
+    }
+    return console.out ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace tarvik::cli

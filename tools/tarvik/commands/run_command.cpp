@@ -1,0 +1,22 @@
+#include "tools/tarvik/commands/commands.h"
+
+namespace tarvik::cli {
+
+int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
+               const Console& console) {
+    switch (invocation.command) {
+        case Command::List:
+            return ListCommand(services, console);
+        case Command::Record:
+            return RecordCommand(services, invocation, console);
+        case Command::Stream:
+            return StreamCommand(services, invocation, console);
+        case Command::Settings:
+        case Command::SetRange:
+        case Command::SetBandwidth:
+            return SettingsCommand(services, invocation, console);
+    }
+    return kExitUsage;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+namespace tarvik::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // no such sensor, or the sensor or a file failed
+inline constexpr int kExitUsage = 2;
+
+// Where a command writes: its results to `out`, its messages to `err`.
+struct Console {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Writes "tarvik: <message>" as one line to the message stream; returns `status`.
+int Complain(const Console& console, std::string_view message, int status);
+
+// The message for a serial that no present sensor has; returns kExitFailure.
+int NoSuchSensor(const Console& console, std::string_view serial);
+
+}  // namespace tarvik::cli

@@ -1,0 +1,41 @@
+// The command-line tool's composition root: reads the command line, picks the device services
+// (real or simulated) and runs the command on them.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sensor/platform/device_services_factory.h"
+#include "tools/tarvik/command_line.h"
+#include "tools/tarvik/commands/commands.h"
+#include "tools/tarvik/console.h"
+
+int main(int argc, char** argv) {
+    using namespace tarvik::cli;
+    const Console console{std::cout, std::cerr};
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    switch (parsed.action) {
+        case ParsedCommandLine::Action::ShowHelp:
+            std::cout << UsageText() << std::flush;
+            return kExitSuccess;
+        case ParsedCommandLine::Action::ShowVersion:
+            std::cout << "tarvik " << TARVIK_VERSION << std::endl;
+            return kExitSuccess;
+        case ParsedCommandLine::Action::UsageError:
+            std::cerr << "tarvik: " << parsed.error
+                      << "\nTry 'tarvik --help' for more information.\n";
+            return kExitUsage;
+        case ParsedCommandLine::Action::RunCommand:
+            break;
+    }
+
+    std::string error;
+    const std::unique_ptr<tarvik::platform::DeviceServices> services =
+        tarvik::platform::CreateDeviceServices(parsed.invocation.backend, error);
+    if (!services) {
+        return Complain(console, error, kExitUsage);
+    }
+    return RunCommand(*services, parsed.invocation, console);
+}
