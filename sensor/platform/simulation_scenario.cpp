@@ -5,13 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "sensor/discovery.h"
-#include "sensor/identifiers.h"
 
 namespace tarvik::platform {
 
@@ -73,7 +71,6 @@ class ScenarioReader {
         if (!sensor.contains("product")) {
             return Fail("", "the key \"product\" is missing");
         }
-        spec.vendorId = SENSOR_VENDOR_ID;
         if (!ReadSerial(sensor["serial"], spec) || !ReadProduct(sensor["product"], spec)) {
             return false;
         }
@@ -326,7 +323,6 @@ SimulatedSensorSpec LivelySensor(std::u16string serial, std::uint16_t product,
                                  std::map<std::uint8_t, std::uint8_t> registers) {
     SimulatedSensorSpec spec;
     spec.serial = std::move(serial);
-    spec.vendorId = SENSOR_VENDOR_ID;
     spec.productId = product;
     spec.registers = std::move(registers);
     return spec;

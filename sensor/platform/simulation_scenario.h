@@ -9,15 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 
 namespace tarvik::platform {
 
-// One simulated sensor as a scenario describes it.
+// One simulated sensor as a scenario describes it. Without data registers, acceleration or
+// stream it moves lively.
 struct SimulatedSensorSpec {
     std::u16string serial;  // at most 16 UTF-16 code units
-    std::uint16_t vendorId = 0;
-    std::uint16_t productId = 0;
+    std::uint16_t vendorId = SENSOR_VENDOR_ID;
+    std::uint16_t productId = PRODUCT_ID_TRKPRIM;
     bool commandInterfaceFirst = false;              // listing order of the sensor's two interfaces
     std::map<std::uint8_t, std::uint8_t> registers;  // initial values; the others start at 0
     std::optional<AccelSample> acceleration;         // fixed counts instead of motion
