@@ -1,0 +1,104 @@
+#include "tools/tarvik/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tarvik::cli {
+namespace {
+
+using Action = ParsedCommandLine::Action;
+using Arguments = std::vector<std::string_view>;
+
+ParsedCommandLine Parse(const Arguments& arguments) {
+    return ParseCommandLine(arguments);
+}
+
+TEST(TarvikCommandLineTest, ReadsGlobalOptionsThenTheCommandItsSerialAndItsOptions) {
+    const ParsedCommandLine parsed = Parse({"--simulate=s.json", "--trace-reports", "record", "P 1",
+                                            "--interval=8", "--count", "3", "--output", "out.csv"});
+    ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
+    const Invocation& invocation = parsed.invocation;
+    EXPECT_TRUE(invocation.backend.simulate);
+    EXPECT_EQ(invocation.backend.scenarioPath, "s.json");
+    EXPECT_TRUE(invocation.backend.traceReports);
+    EXPECT_EQ(invocation.command, Command::Record);
+    EXPECT_EQ(invocation.serial, "P 1");
+    EXPECT_EQ(invocation.interval, std::chrono::milliseconds(8));
+    EXPECT_EQ(invocation.count, 3);
+    EXPECT_EQ(invocation.outputPath, "out.csv");
+}
+
+TEST(TarvikCommandLineTest, RecordDefaultsToOneSampleEvery100MsOnStandardOutput) {
+    const ParsedCommandLine parsed = Parse({"record", "P1"});
+    ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
+    EXPECT_FALSE(parsed.invocation.backend.simulate);
+    EXPECT_EQ(parsed.invocation.interval, std::chrono::milliseconds(100));
+    EXPECT_EQ(parsed.invocation.count, 1);
+    EXPECT_FALSE(parsed.invocation.outputPath);
+}
+
+TEST(TarvikCommandLineTest, AcceptsTheLongestIntervalAndAnyCodeNumber) {
+    const ParsedCommandLine record = Parse({"record", "P1", "--interval", "3599950"});
+    ASSERT_EQ(record.action, Action::RunCommand) << record.error;
+    EXPECT_EQ(record.invocation.interval, std::chrono::milliseconds(3599950));
+
+    const ParsedCommandLine setBandwidth = Parse({"set-bandwidth", "B1", "-1"});
+    ASSERT_EQ(setBandwidth.action, Action::RunCommand) << setBandwidth.error;
+    EXPECT_EQ(setBandwidth.invocation.command, Command::SetBandwidth);
+    EXPECT_EQ(setBandwidth.invocation.code, -1) << "the sensor's model decides which codes exist";
+}
+
+TEST(TarvikCommandLineTest, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(Parse({"--help"}).action, Action::ShowHelp);
+    EXPECT_EQ(Parse({"record", "P1", "--help"}).action, Action::ShowHelp);
+    EXPECT_EQ(Parse({"--version"}).action, Action::ShowVersion);
+    EXPECT_EQ(Parse({"--simulate", "--version", "list"}).action, Action::ShowVersion);
+}
+
+struct UsageErrorCase {
+    Arguments arguments;
+    std::string_view message;
+};
+
+TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
+    const std::vector<UsageErrorCase> cases{
+        {{}, "no command given"},
+        {{"--simulate"}, "no command given"},
+        {{"--bogus", "list"}, "unknown option '--bogus'"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"list", "extra"}, "'list' takes no argument 'extra'"},
+        {{"list", "--simulate"}, "'list' takes no argument '--simulate'"},
+        {{"record"}, "'record' needs a SERIAL"},
+        {{"record", "--count", "2"}, "'record' needs a SERIAL"},
+        {{"record", "P1", "P2"}, "'record' takes no argument 'P2'"},
+        {{"record", "P1", "--interval", "7"}, "--interval must be a whole number of milliseconds"},
+        {{"record", "P1", "--interval", "3599951"}, "from 8 to 3599950, not '3599951'"},
+        {{"record", "P1", "--interval", "1e3"}, "not '1e3'"},
+        {{"record", "P1", "--interval", " 100"}, "not ' 100'"},
+        {{"record", "P1", "--interval", ""}, "not ''"},
+        {{"record", "P1", "--count", "0"}, "--count must be a whole number from 1 up, not '0'"},
+        {{"record", "P1", "--count", "-3"}, "not '-3'"},
+        {{"record", "P1", "--count", "99999999999999999999"}, "not '99999999999999999999'"},
+        {{"record", "P1", "--count"}, "option --count needs a value"},
+        {{"record", "P1", "--output="}, "option --output needs a file name"},
+        {{"stream", "P1", "--interval", "8"}, "'stream' takes no argument '--interval'"},
+        {{"settings", "P1", "--count", "2"}, "'settings' takes no argument '--count'"},
+        {{"set-range", "P1"}, "'set-range' needs a CODE"},
+        {{"set-range", "P1", "two"}, "CODE must be a whole number, not 'two'"},
+        {{"set-bandwidth", "P1", "4294967296"}, "not '4294967296'"},
+    };
+    for (const UsageErrorCase& c : cases) {
+        std::string line;
+        for (const std::string_view argument : c.arguments) {
+            line += " [" + std::string(argument) + "]";
+        }
+        SCOPED_TRACE(line);
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        EXPECT_EQ(parsed.action, Action::UsageError);
+        EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::cli

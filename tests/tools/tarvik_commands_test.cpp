@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "recorder/record_file.h"
+#include "sensor/identifiers.h"
+#include "sensor/platform/simulated_bus.h"
+#include "sensor/platform/simulation_scenario.h"
+#include "tests/recorder/temp_dir.h"
+#include "tests/support/scripted_bus.h"
+#include "tools/tarvik/commands/commands.h"
+
+namespace tarvik::cli {
+namespace {
+
+using testing::TempDir;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunTool(platform::DeviceServices& services,
+                const std::vector<std::string_view>& arguments) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    EXPECT_EQ(parsed.action, ParsedCommandLine::Action::RunCommand) << parsed.error;
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.status = RunCommand(services, parsed.invocation, Console{out, err});
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+}
+
+std::unique_ptr<platform::SimulatedBus> BusOf(std::string_view json) {
+    std::string error;
+    std::optional<platform::SimulationScenario> scenario =
+        platform::ParseSimulationScenario(json, "test.json", error);
+    if (!scenario) {
+        ADD_FAILURE() << error;
+        return std::make_unique<platform::SimulatedBus>(platform::SimulationScenario{});
+    }
+    return std::make_unique<platform::SimulatedBus>(std::move(*scenario));
+}
+
+std::vector<std::string> Lines(const std::string& text, std::string_view end = "\n") {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(end, start)) != std::string::npos;
+         start = at + end.size()) {
+        lines.push_back(text.substr(start, at - start));
+    }
+    EXPECT_EQ(start, text.size()) << "the text ends with a line end";
+    return lines;
+}
+
+// The line without its "hh:mm:ss;" time field, or a note when the line has none.
+std::string AfterTime(const std::string& line) {
+    static const std::regex kTime("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9];");
+    if (!std::regex_search(line, kTime)) {
+        return "<no time field: " + line + ">";
+    }
+    return line.substr(9);
+}
+
+TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "P1", "product": "TRKPRIM"},
+        {"serial": "", "product": "TRKPRIM"},
+        {"serial": "F1", "product": "TRKPRIM", "vendor": 1},
+        {"serial": "B1", "product": "TRKBAS", "order": "command-first"},
+        {"serial": "X1", "product": 291},
+        {"serial": "Mëss-Ω", "product": "TRKPRIM"}]})");
+    const Outcome outcome = RunTool(*bus, {"list"});
+    EXPECT_EQ(outcome.status, kExitSuccess);
+    EXPECT_EQ(outcome.out, "TRKPRIM\tP1\nTRKBAS\tB1\n0x0123\tX1\nTRKPRIM\tMëss-Ω\n");
+    EXPECT_EQ(outcome.err, "");
+
+    const auto empty = BusOf(R"({"sensors": []})");
+    EXPECT_EQ(RunTool(*empty, {"list"}).out, "");
+}
+
+TEST(TarvikCommandsTest, ASensorThatCannotBeUsedFailsWithStatusOne) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "", "product": "TRKPRIM"},
+        {"serial": "B1", "product": "TRKBAS"},
+        {"serial": "X1", "product": 291}]})");
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string_view message;
+    } cases[] = {
+        {{"settings", "nope"}, "tarvik: no sensor with the serial 'nope'\n"},
+        {{"set-range", "nope", "1"}, "tarvik: no sensor with the serial 'nope'\n"},
+        {{"set-bandwidth", "nope", "1"}, "tarvik: no sensor with the serial 'nope'\n"},
+        {{"record", "nope"}, "tarvik: no sensor with the serial 'nope'\n"},
+        {{"stream", "nope"}, "tarvik: no sensor with the serial 'nope'\n"},
+        {{"settings", ""}, "tarvik: no sensor with the serial ''\n"},
+        {{"settings", "\xff"}, "tarvik: no sensor with the serial '\xff'\n"},
+        {{"record", "B1"},
+         "tarvik: the sensor 'B1' is a TRKBAS; record reads TRKPRIM sensors only\n"},
+        {{"settings", "X1"},
+         "tarvik: the sensor 'X1' is a product 0x0123 whose settings are unknown\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments[0]) + " " + std::string(c.arguments[1]));
+        const Outcome outcome = RunTool(*bus, c.arguments);
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.message);
+    }
+}
+
+TEST(TarvikSettingsTest, ShowsAndSetsCodesWithTheirTextsAndKeepsThem) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "P1", "product": "TRKPRIM", "registers": {"0x35": "0x07", "0x20": "0x45"}},
+        {"serial": "P2", "product": "TRKPRIM", "registers": {"0x20": "0xF0"}},
+        {"serial": "B1", "product": "TRKBAS", "order": "command-first",
+         "registers": {"0x14": "0x12"}}]})");
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string_view shown;
+    } steps[] = {
+        {{"settings", "P1"}, "range\t3\t3 G\nbandwidth\t4\t150 Hz\n"},
+        {{"set-range", "P1", "6"}, "range\t6\t16 G\nbandwidth\t4\t150 Hz\n"},
+        {{"set-bandwidth", "P1", "9"}, "range\t6\t16 G\nbandwidth\t9\tBand-pass\n"},
+        {{"settings", "P1"}, "range\t6\t16 G\nbandwidth\t9\tBand-pass\n"},
+        {{"settings", "P2"}, "range\t0\t1 G\nbandwidth\t15\t?\n"},
+        {{"set-bandwidth", "P2", "0"}, "range\t0\t1 G\nbandwidth\t0\t10 Hz\n"},
+        {{"settings", "B1"}, "range\t2\t8 G\nbandwidth\t2\t100 Hz\n"},
+        {{"set-range", "B1", "0"}, "range\t0\t2 G\nbandwidth\t2\t100 Hz\n"},
+        {{"set-bandwidth", "B1", "6"}, "range\t0\t2 G\nbandwidth\t6\t1500 Hz\n"},
+        {{"settings", "B1"}, "range\t0\t2 G\nbandwidth\t6\t1500 Hz\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.arguments[0]) + " " + std::string(step.arguments[1]));
+        const Outcome outcome = RunTool(*bus, step.arguments);
+        EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+        EXPECT_EQ(outcome.out, step.shown);
+    }
+}
+
+TEST(TarvikSettingsTest, ACodeOutsideTheModelsListIsRefusedWithNothingSent) {
+    testing::ScriptedBus bus;
+    const struct {
+        const char* path;
+        std::uint16_t product;
+        std::u16string serial;
+    } sensors[] = {{"p", PRODUCT_ID_TRKPRIM, u"P1"}, {"b", PRODUCT_ID_TRKBAS, u"B1"}};
+    for (const auto& sensor : sensors) {
+        testing::ScriptedInterface command;
+        command.path = sensor.path;
+        command.attributes = platform::HidAttributes{SENSOR_VENDOR_ID, sensor.product};
+        command.serial = sensor.serial;
+        command.caps = platform::HidCaps{9, 9};
+        command.respond = testing::RegisterResponder(std::make_shared<std::uint8_t[]>(0x80));
+        bus.Add(command);
+    }
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string_view message;
+    } cases[] = {
+        {{"set-range", "P1", "7"}, "tarvik: a TRKPRIM offers range codes 0 to 6, not 7\n"},
+        {{"set-bandwidth", "P1", "10"},
+         "tarvik: a TRKPRIM offers bandwidth codes 0 to 9, not 10\n"},
+        {{"set-range", "B1", "3"}, "tarvik: a TRKBAS offers range codes 0 to 2, not 3\n"},
+        {{"set-bandwidth", "B1", "-1"}, "tarvik: a TRKBAS offers bandwidth codes 0 to 6, not -1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments[0]) + " " + std::string(c.arguments[2]));
+        const Outcome outcome = RunTool(bus, c.arguments);
+        EXPECT_EQ(outcome.status, kExitUsage);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.message);
+    }
+    EXPECT_TRUE(bus.Exchanges().empty());
+}
+
+TEST(TarvikRecordTest, PrintsOneLinePerSampleWithTheRecordersAnglesAndAFullStop) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "S0", "product": "TRKPRIM", "acceleration": [0, 0, 8191]},
+        {"serial": "S1", "product": "TRKPRIM", "acceleration": [1000, -2000, 7000]},
+        {"serial": "S2", "product": "TRKPRIM", "acceleration": [4096, 0, 0]},
+        {"serial": "S3", "product": "TRKPRIM", "acceleration": [0, 0, -8191], "order": "command-first"},
+        {"serial": "S4", "product": "TRKPRIM", "acceleration": [100, 100, 0]},
+        {"serial": "S5", "product": "TRKPRIM", "acceleration": [0, 0, 0]}]})");
+    const struct {
+        std::string_view serial;
+        std::string_view fields;
+    } cases[] = {
+        {"S0", "0;0;8191;0.000;0.000;0.000;"},
+        {"S1", "1000;-2000;7000;-15.793;7.821;-17.715;"},
+        {"S2", "4096;0;0;0.000;90.000;-90.000;"},
+        {"S3", "0;0;-8191;0.000;0.000;-180.000;"},
+        {"S4", "100;100;0;45.000;45.000;-90.000;"},
+        {"S5", "0;0;0;NaN;NaN;NaN;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.serial));
+        const Outcome outcome =
+            RunTool(*bus, {"record", c.serial, "--interval", "8", "--count", "3"});
+        EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+        const std::vector<std::string> lines = Lines(outcome.out);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(AfterTime(line), c.fields);
+        }
+    }
+}
+
+TEST(TarvikRecordTest, OutputIsANewRecordFileAsTheRecorderWritesIt) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "P1", "product": "TRKPRIM", "acceleration": [1000, -2000, 7000]}]})");
+    TempDir dir;
+    const std::string path = (dir / "samples.csv").string();
+    {
+        std::ofstream old(path);
+        old << "an older file that is emptied first\n";
+    }
+    const Outcome outcome =
+        RunTool(*bus, {"record", "P1", "--interval", "8", "--count", "3", "--output", path});
+    EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+
+    const std::vector<std::string> lines = Lines(testing::ReadUtf16LeAscii(path), "\r\n");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0] + "\r\n", recorder::kRecordHeader);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(AfterTime(lines[i]), "1000;-2000;7000;-15,793;7,821;-17,715;");
+    }
+}
+
+TEST(TarvikRecordTest, AnOutputThatCannotBeOpenedFailsWithTheSystemsReason) {
+    const auto bus = BusOf(R"({"sensors": [{"serial": "P1", "product": "TRKPRIM"}]})");
+    TempDir dir;
+    const std::string missing = (dir / "missing" / "samples.csv").string();
+    const std::string held = (dir / "held.csv").string();
+    ASSERT_FALSE(recorder::RecordFile::Create(held));
+    recorder::RecordFile holder;
+    ASSERT_FALSE(holder.OpenForAppend(held));
+
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {missing,
+         "tarvik: cannot create the record file '" + missing + "': No such file or directory\n"},
+        {held, "tarvik: cannot create the record file '" + held +
+                   "': The file is in use by another program.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunTool(*bus, {"record", "P1", "--output", c.path});
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.message);
+    }
+    EXPECT_EQ(testing::ReadBytes(held).size(), recorder::kRecordHeader.size() * 2)
+        << "a held file is left as it was";
+}
+
+TEST(TarvikStreamTest, PrintsTheRawValuesOfConsecutiveStreamReports) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "B1", "product": "TRKBAS", "stream": [[512, 0, 1023], [65535, 1, 256]]}]})");
+    const Outcome outcome = RunTool(*bus, {"stream", "B1", "--count", "6"});
+    EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+    const std::vector<std::string> lines = Lines(outcome.out);
+    ASSERT_EQ(lines.size(), 6u);
+    const std::string first = "512\t0\t1023";
+    const std::string second = "65535\t1\t256";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[i] == first || lines[i] == second) << lines[i];
+        if (i > 0) {
+            EXPECT_NE(lines[i], lines[i - 1]) << "each line is a report of its own";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::cli

@@ -1,0 +1,169 @@
+// Runs the built tarvik executable on scenario files, as a user would.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/recorder/temp_dir.h"
+
+extern char** environ;
+
+namespace tarvik {
+namespace {
+
+using testing::TempDir;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments) {
+    const std::string outPath = (dir / "stdout.txt").string();
+    const std::string errPath = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<char*> argv{const_cast<char*>(TARVIK_EXECUTABLE)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    Outcome outcome;
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, TARVIK_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << TARVIK_EXECUTABLE;
+        return outcome;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = testing::ReadBytes(outPath);
+    outcome.err = testing::ReadBytes(errPath);
+    return outcome;
+}
+
+std::string WriteFile(const TempDir& dir, const std::string& name, std::string_view text) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        line += " [" + argument + "]";
+    }
+    return line;
+}
+
+// A local time of day as a record line begins with it.
+const std::string kTimeField = "[0-2][0-9]:[0-5][0-9]:[0-5][0-9];";
+
+constexpr std::string_view kScenario = R"({"sensors": [
+    {"serial": "P1", "product": "TRKPRIM", "acceleration": [1000, -2000, 7000],
+     "registers": {"0x35": "0x04", "0x20": "0x70"}},
+    {"serial": "B1", "product": "TRKBAS", "stream": [[512, 600, 700]]}]})";
+
+TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
+    TempDir dir;
+    const std::string broken = WriteFile(dir, "broken.json", "{\"sensors\": [");
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"--bogus", "list"},
+        {"--simulate", "record", "P1", "--interval", "7"},
+        {"--simulate", "set-range", "P1", "x"},
+        {"--simulate=" + (dir / "missing.json").string(), "list"},
+        {"--simulate=" + broken, "list"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(Joined(arguments));
+        const Outcome outcome = RunTarvik(dir, arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(outcome.err.starts_with("tarvik: ")) << outcome.err;
+    }
+}
+
+TEST(TarvikProgramTest, HelpAndVersionGoToStandardOutput) {
+    TempDir dir;
+    const Outcome version = RunTarvik(dir, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tarvik " TARVIK_VERSION "\n");
+
+    const Outcome help = RunTarvik(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(
+        help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
+        << help.out;
+    for (const char* command : {"list", "record", "stream", "settings", "set-range",
+                                "set-bandwidth", "--interval", "--count", "--output"}) {
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    }
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(TarvikProgramTest, RunsTheCommandsOnAScenarioFile) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{simulate, "list"}, 0, "TRKPRIM\tP1\nTRKBAS\tB1\n"},
+        {{simulate, "settings", "P1"}, 0, "range\t2\t2 G\nbandwidth\t7\t1200 Hz\n"},
+        {{simulate, "set-range", "P1", "5"}, 0, "range\t5\t8 G\nbandwidth\t7\t1200 Hz\n"},
+        {{simulate, "set-bandwidth", "B1", "4"}, 0, "range\t0\t2 G\nbandwidth\t4\t375 Hz\n"},
+        {{simulate, "stream", "B1", "--count", "2"}, 0, "512\t600\t700\n512\t600\t700\n"},
+        {{simulate, "settings", "nope"}, 1, ""},
+        {{simulate, "record", "B1"}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.arguments));
+        const Outcome outcome = RunTarvik(dir, c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err.empty(), c.status == 0) << outcome.err;
+    }
+}
+
+TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const Outcome console =
+        RunTarvik(dir, {simulate, "record", "P1", "--interval", "8", "--count", "2"});
+    EXPECT_EQ(console.status, 0) << console.err;
+    const std::string line = "(" + kTimeField + "1000;-2000;7000;-15\\.793;7\\.821;-17\\.715;\n)";
+    EXPECT_TRUE(std::regex_match(console.out, std::regex(line + "{2}"))) << console.out;
+
+    const std::string path = (dir / "samples.csv").string();
+    const Outcome file = RunTarvik(
+        dir, {simulate, "record", "P1", "--interval", "8", "--count", "2", "--output", path});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(file.out, "");
+    const std::string bytes = testing::ReadBytes(path);
+    const std::string header("Z\0e\0i\0t\0;\0X\0", 12);
+    EXPECT_TRUE(bytes.starts_with(header)) << "UTF-16LE without a byte-order mark";
+    const std::string record = "(" + kTimeField + "1000;-2000;7000;-15,793;7,821;-17,715;\r\n)";
+    EXPECT_TRUE(std::regex_match(testing::ReadUtf16LeAscii(path),
+                                 std::regex("Zeit;X;Y;Z;Roll;Pitch;Angle;\r\n" + record + "{2}")))
+        << testing::ReadUtf16LeAscii(path);
+}
+
+}  // namespace
+}  // namespace tarvik
