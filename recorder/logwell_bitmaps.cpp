@@ -1,0 +1,105 @@
+#include "recorder/logwell_bitmaps.h"
+
+#include <QPainter>
+
+namespace tarvik::recorder {
+
+namespace {
+
+const QColor kInk(50, 50, 60);
+const QColor kRecordRed(220, 30, 30);
+const QColor kDiskBlue(40, 80, 160);
+
+QPixmap Blank(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// A sheet of ruled rows with a header row, then a red dot on its lower right corner, in a
+// 32-unit square scaled to `size` pixels.
+QPixmap DrawRecordSheet(int size) {
+    QPixmap pixmap = Blank(size);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+
+    const QRectF sheet(3.5, 1.5, 21, 27);
+    painter.setPen(QPen(kInk, 1.0));
+    painter.setBrush(Qt::white);
+    painter.drawRect(sheet);
+    painter.fillRect(QRectF(4, 2, 20, 4), QColor(200, 215, 235));
+    painter.setPen(QPen(QColor(150, 160, 175), 0.6));
+    for (double y = 9.5; y < 28; y += 3) {
+        painter.drawLine(QPointF(4, y), QPointF(24, y));
+    }
+    painter.drawLine(QPointF(10.5, 2), QPointF(10.5, 28));
+
+    painter.setPen(QPen(QColor(120, 10, 10), 1.0));
+    QRadialGradient shine(QPointF(22, 21), 8);
+    shine.setColorAt(0, QColor(255, 120, 110));
+    shine.setColorAt(1, kRecordRed);
+    painter.setBrush(shine);
+    painter.drawEllipse(QPointF(23.5, 22.5), 7, 7);
+    return pixmap;
+}
+
+void DrawDisk(QPainter& painter, const QRectF& box) {
+    const qreal unit = box.width() / 14.0;
+    painter.setPen(QPen(kInk, 1.0));
+    painter.setBrush(kDiskBlue);
+    painter.drawRect(box);
+    // Shutter at the top, label at the bottom.
+    painter.fillRect(QRectF(box.left() + 3 * unit, box.top() + unit, 8 * unit, 4 * unit),
+                     QColor(200, 200, 210));
+    painter.fillRect(QRectF(box.left() + 8 * unit, box.top() + 1.5 * unit, 2 * unit, 3 * unit),
+                     kDiskBlue);
+    painter.fillRect(QRectF(box.left() + 2.5 * unit, box.top() + 7.5 * unit, 9 * unit, 5.5 * unit),
+                     Qt::white);
+}
+
+}  // namespace
+
+QPixmap DrawRecordSheetBitmap() {
+    return DrawRecordSheet(96);
+}
+
+QPixmap DrawDiskBitmap() {
+    QPixmap pixmap = Blank(16);
+    QPainter painter(&pixmap);
+    DrawDisk(painter, QRectF(1.5, 1.5, 13, 13));
+    return pixmap;
+}
+
+QPixmap DrawListDiskBitmap() {
+    QPixmap pixmap = Blank(16);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(kInk, 1.0));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(0.5, 0.5, 10, 12));
+    for (int y = 3; y <= 11; y += 2) {
+        painter.drawLine(2, y, 9, y);
+    }
+    DrawDisk(painter, QRectF(7.5, 7.5, 8, 8));
+    return pixmap;
+}
+
+QPixmap DrawCrossBitmap() {
+    QPixmap pixmap = Blank(16);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kRecordRed, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    return pixmap;
+}
+
+QIcon MakeLogwellIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        icon.addPixmap(DrawRecordSheet(size));
+    }
+    return icon;
+}
+
+}  // namespace tarvik::recorder

@@ -1,0 +1,416 @@
+#include "recorder/logwell_dlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <chrono>
+#include <ctime>
+
+#include "recorder/logwell_bitmaps.h"
+#include "recorder/sampling_interval.h"
+#include "sensor/identifiers.h"
+#include "sensor/protocol.h"
+#include "ui/dialog_units.h"
+#include "ui/requested_font.h"
+
+namespace tarvik::recorder {
+
+namespace {
+
+constexpr int kTemplateWidth = 415;
+constexpr int kTemplateHeight = 296;
+constexpr std::chrono::milliseconds kClockPeriod{1000};
+constexpr int kTimePartRight = 80;  // pixels
+constexpr int kClockPartRight = 200;
+constexpr std::array<int, kListColumnCount> kColumnWidths = {75, 50, 50, 50, 75, 75, 75};
+
+constexpr const char* kRecordFileCaption = "Record File";
+
+QString IdName(int id) {
+    return QString::number(id);
+}
+
+// A chosen name without an extension gets ".csv"; any extension the user typed is kept.
+QString RecordFileName(const QString& chosen) {
+    if (QFileInfo(chosen).suffix().isEmpty()) {
+        return chosen + QStringLiteral(".csv");
+    }
+    return chosen;
+}
+
+std::filesystem::path ToPath(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QPushButton* MakeButton(const QString& text, int id, const QRect& rect, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(IdName(id));
+    button->setGeometry(rect);
+    // Enter ends the dialog instead of pressing the focused button.
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox* MakeDropDownList(int id, const QRect& rect, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(IdName(id));
+    // The template's height includes the dropped-down part; the closed box is one line high.
+    list->setGeometry(rect.x(), rect.y(), rect.width(), list->sizeHint().height());
+    return list;
+}
+
+QLabel* MakeLabel(const QString& text, const QRect& rect, Qt::Alignment alignment,
+                  QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// Sorted as the user reads the serial numbers, ignoring case.
+void InsertSorted(QComboBox* list, const QString& text) {
+    int position = 0;
+    while (position < list->count() &&
+           QString::compare(list->itemText(position), text, Qt::CaseInsensitive) <= 0) {
+        ++position;
+    }
+    list->insertItem(position, text);
+}
+
+}  // namespace
+
+CLogwellDlg::CLogwellDlg(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_services(services),
+      m_prompts(prompts) {
+    OnInitDialog();
+}
+
+CLogwellDlg::~CLogwellDlg() {
+    m_tick.Stop();
+    m_recordFile.Close();
+}
+
+void CLogwellDlg::OnInitDialog() {
+    setWindowTitle(QStringLiteral("Logwell"));
+    setWindowIcon(MakeLogwellIcon());
+    setFont(ui::FontOfPointSize(QStringLiteral("MS Shell Dlg"), 8));
+    CreateControls();
+    CreateStatusBar();
+    FillIntervalLists();
+    m_recordFileEdit->setText(QStringLiteral("No file selected"));
+    CreateMenu();
+
+    connect(&m_clock, &QTimer::timeout, this, &CLogwellDlg::OnClock);
+    m_clock.start(kClockPeriod);
+}
+
+void CLogwellDlg::CreateControls() {
+    const ui::DialogUnits units(font());
+    auto* client = new QWidget(this);
+    client->setFixedSize(units.Size(kTemplateWidth, kTemplateHeight));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(client);
+
+    MakeLabel(QStringLiteral("Device:"), units.Rect(7, 10, 22, 14), Qt::AlignLeft | Qt::AlignTop,
+              client);
+    m_deviceList = MakeDropDownList(kDeviceListId, units.Rect(39, 10, 135, 30), client);
+    connect(m_deviceList, &QComboBox::activated, this, &CLogwellDlg::OnDeviceSelected);
+    m_searchButton =
+        MakeButton(QStringLiteral("Search"), kSearchButtonId, units.Rect(175, 9, 50, 14), client);
+    connect(m_searchButton, &QPushButton::clicked, this, &CLogwellDlg::OnSearch);
+
+    MakeLabel(QStringLiteral("File:"), units.Rect(7, 31, 14, 8), Qt::AlignLeft | Qt::AlignTop,
+              client);
+    m_recordFileEdit = new QLineEdit(client);
+    m_recordFileEdit->setObjectName(IdName(kRecordFileEditId));
+    m_recordFileEdit->setGeometry(units.Rect(39, 28, 225, 14));
+    m_recordFileEdit->setReadOnly(true);
+    m_selectFileButton = MakeButton(QStringLiteral("Select file"), kSelectFileButtonId,
+                                    units.Rect(267, 28, 50, 14), client);
+    connect(m_selectFileButton, &QPushButton::clicked, this, &CLogwellDlg::ChooseRecordFile);
+
+    auto* picture = new QLabel(client);
+    picture->setPixmap(DrawRecordSheetBitmap());
+    picture->setGeometry(units.Rect(344, 7, 64, 59));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The group box comes first so that the lists inside it lie on top of it.
+    auto* interval = new QGroupBox(QStringLiteral("Interval"), client);
+    interval->setGeometry(units.Rect(7, 58, 164, 47));
+    MakeLabel(QStringLiteral("Minutes"), units.Rect(8, 68, 48, 14), Qt::AlignHCenter | Qt::AlignTop,
+              client);
+    MakeLabel(QStringLiteral("Seconds"), units.Rect(60, 68, 48, 14),
+              Qt::AlignHCenter | Qt::AlignTop, client);
+    MakeLabel(QStringLiteral("mSeconds"), units.Rect(111, 68, 48, 14),
+              Qt::AlignHCenter | Qt::AlignTop, client);
+    m_minutesList = MakeDropDownList(kMinutesListId, units.Rect(7, 84, 48, 30), client);
+    m_secondsList = MakeDropDownList(kSecondsListId, units.Rect(59, 84, 48, 30), client);
+    m_millisecondsList = MakeDropDownList(kMillisecondsListId, units.Rect(112, 84, 48, 30), client);
+
+    m_startStopButton = MakeButton(QStringLiteral("Start"), kStartStopButtonId,
+                                   units.Rect(175, 66, 86, 32), client);
+    m_startStopButton->setEnabled(false);
+    connect(m_startStopButton, &QPushButton::clicked, this, &CLogwellDlg::OnStartStop);
+
+    m_recordList = new QTableView(client);
+    m_recordList->setObjectName(IdName(kRecordListId));
+    m_recordList->setGeometry(units.Rect(7, 106, 401, 152));
+    m_recordList->setModel(&m_rows);
+    m_recordList->setShowGrid(true);
+    m_recordList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_recordList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_recordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_recordList->setWordWrap(false);
+    m_recordList->verticalHeader()->hide();
+    m_recordList->verticalHeader()->setDefaultSectionSize(m_recordList->fontMetrics().height() + 4);
+    m_recordList->horizontalHeader()->setHighlightSections(false);
+    for (std::size_t column = 0; column < kListColumnCount; ++column) {
+        m_recordList->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+    }
+
+    m_resetListButton = MakeButton(QStringLiteral("Reset List"), kResetListButtonId,
+                                   units.Rect(341, 259, 64, 14), client);
+    connect(m_resetListButton, &QPushButton::clicked, this, &CLogwellDlg::OnResetList);
+}
+
+// Three parts along the bottom edge: "Time:" without a border, the clock, and an empty part
+// up to the right border.
+void CLogwellDlg::CreateStatusBar() {
+    QWidget* client = m_recordList->parentWidget();
+    const int height = fontMetrics().height() + 6;
+    auto* bar = new QWidget(client);
+    bar->setGeometry(0, client->height() - height, client->width(), height);
+
+    auto* timePart = new QLabel(QStringLiteral("Time:"), bar);
+    timePart->setGeometry(0, 0, kTimePartRight, height);
+    timePart->setIndent(4);
+    m_clockText = new QLabel(bar);
+    m_clockText->setObjectName(IdName(kClockTextId));
+    m_clockText->setGeometry(kTimePartRight, 0, kClockPartRight - kTimePartRight, height);
+    m_clockText->setIndent(4);
+    auto* lastPart = new QLabel(bar);
+    lastPart->setGeometry(kClockPartRight, 0, client->width() - kClockPartRight, height);
+    for (QLabel* part : {m_clockText, lastPart}) {
+        part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+}
+
+void CLogwellDlg::FillIntervalLists() {
+    for (int n = 0; n < kMinuteOrSecondChoices; ++n) {
+        m_minutesList->addItem(QString::number(n));
+        m_secondsList->addItem(QString::number(n));
+    }
+    for (const int ms : MillisecondChoices()) {
+        m_millisecondsList->addItem(QString::number(ms));
+    }
+    for (QComboBox* list : {m_minutesList, m_secondsList, m_millisecondsList}) {
+        list->setCurrentIndex(0);
+    }
+}
+
+void CLogwellDlg::CreateMenu() {
+    auto* menuBar = new QMenuBar(this);
+    layout()->setMenuBar(menuBar);
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+
+    m_createRecordFileAction =
+        file->addAction(QIcon(DrawDiskBitmap()), QStringLiteral("Create record file"), this,
+                        &CLogwellDlg::ChooseRecordFile);
+    m_createRecordFileAction->setObjectName(IdName(kCreateRecordFileCommand));
+    // The list is never written out; the command stays unavailable.
+    m_saveListAction = file->addAction(QIcon(DrawListDiskBitmap()), QStringLiteral("Save list"));
+    m_saveListAction->setObjectName(IdName(kSaveListCommand));
+    m_saveListAction->setEnabled(false);
+    file->addSeparator();
+    m_exitAction = file->addAction(QIcon(DrawCrossBitmap()), QStringLiteral("Exit"), this,
+                                   &CLogwellDlg::OnExit);
+    m_exitAction->setObjectName(IdName(kExitCommand));
+}
+
+void CLogwellDlg::OnClock() {
+    m_clockText->setText(
+        QString::fromStdString(FormatClockTime(LocalClockTime(std::time(nullptr)))));
+}
+
+void CLogwellDlg::OnSearch() {
+    m_deviceList->clear();
+    SensorList sensors;
+    EnumerateSensors(m_services, ModelFilter::TrkPrimOnly, sensors);
+    for (const SensorListEntry& entry : sensors) {
+        if (!entry.serial.empty()) {
+            InsertSorted(m_deviceList, QString::fromStdU16String(entry.serial));
+        }
+    }
+    // Nothing is chosen until the user picks an entry.
+    m_deviceList->setCurrentIndex(-1);
+}
+
+void CLogwellDlg::OnDeviceSelected(int index) {
+    m_strDevice = m_deviceList->itemText(index);
+    OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(), PRODUCT_ID_TRKPRIM,
+               Placement::ByOutputReportLength);
+    // A sensor that does not answer shows up in the list's rows, not here.
+    SendModeReport(m_connection.Command(), 0);
+    m_startStopButton->setEnabled(true);
+}
+
+int CLogwellDlg::SelectedPeriodMs() const {
+    return SamplingPeriodMs(m_minutesList->currentIndex(), m_secondsList->currentIndex(),
+                            m_millisecondsList->currentText().toInt());
+}
+
+void CLogwellDlg::OnStartStop() {
+    const int period = SelectedPeriodMs();
+    if (period < 1) {
+        m_prompts.ShowMessage(this, QStringLiteral("No time interval was specified."),
+                              QStringLiteral("Error"), ui::MessageButtons::Ok,
+                              ui::MessageIcon::Stop);
+        return;
+    }
+    if (m_bRunning) {
+        StopSampling();
+    } else {
+        StartSampling(period);
+    }
+}
+
+void CLogwellDlg::StartSampling(int periodMs) {
+    if (!m_strRecordFile.isEmpty()) {
+        const std::error_code error = m_recordFile.OpenForAppend(ToPath(m_strRecordFile));
+        m_bFileOpen = !error;
+        if (error) {
+            ShowRecordFileWarning(
+                QStringLiteral("The record file could not be opened:\n%1\n%2\n"
+                               "The data is only displayed in the list.")
+                    .arg(m_strRecordFile, QString::fromStdString(DescribeFileError(error))));
+        }
+    }
+    if (!m_bFileSelected) {
+        m_prompts.ShowMessage(
+            this, QStringLiteral("No file was selected. The data is only displayed in the list."),
+            QStringLiteral("No File"), ui::MessageButtons::Ok, ui::MessageIcon::Information);
+    }
+    m_tick.Start(std::chrono::milliseconds(periodMs), [this] { SampleTick(); });
+    m_bRunning = true;
+    ShowSamplingState(true);
+}
+
+void CLogwellDlg::StopSampling() {
+    // Waits for a tick in progress, so the file is never closed under its write.
+    m_tick.Stop();
+    m_recordFile.Close();
+    m_bFileOpen = false;
+    m_bRunning = false;
+    ShowSamplingState(false);
+}
+
+void CLogwellDlg::ShowSamplingState(bool sampling) {
+    m_startStopButton->setText(sampling ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    m_createRecordFileAction->setEnabled(!sampling);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_searchButton, m_selectFileButton, m_deviceList,
+                                         m_minutesList, m_secondsList, m_millisecondsList}) {
+        control->setEnabled(!sampling);
+    }
+}
+
+void CLogwellDlg::OnResetList() {
+    m_rows.Clear();
+}
+
+void CLogwellDlg::ChooseRecordFile() {
+    const QString chosen =
+        m_prompts.AskSaveFileName(this, {QStringLiteral("CSV (*.csv) "), QStringLiteral("*.csv")});
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const QString name = RecordFileName(chosen);
+    // The previous choice stands until the new file exists with its header.
+    if (const std::error_code error = RecordFile::Create(ToPath(name))) {
+        ShowRecordFileWarning(QStringLiteral("The record file could not be created:\n%1\n%2")
+                                  .arg(name, QString::fromStdString(DescribeFileError(error))));
+        return;
+    }
+    m_strRecordFile = name;
+    m_bFileSelected = true;
+    m_recordFileEdit->setText(m_strRecordFile);
+}
+
+void CLogwellDlg::OnExit() {
+    done(QDialog::Rejected);
+}
+
+void CLogwellDlg::done(int result) {
+    if (m_bRunning) {
+        StopSampling();
+    }
+    m_recordFile.Close();
+    QDialog::done(result);
+}
+
+void CLogwellDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CLogwellDlg::SampleTick() {
+    // One time stamp for the row and the line.
+    const ClockTime time = LocalClockTime(std::time(nullptr));
+    // A failed read leaves the last sample, which the row then repeats.
+    ReadAcceleration(m_connection.Command(), m_lastSample);
+    const SampleRecord record = MakeSampleRecord(time, m_lastSample);
+
+    std::string writeFailure;
+    if (m_bFileSelected && m_bFileOpen) {
+        if (const std::error_code error = m_recordFile.AppendLine(BuildRecordLine(record))) {
+            m_recordFile.Close();
+            m_bFileOpen = false;
+            writeFailure = DescribeFileError(error);
+        }
+    }
+
+    QMetaObject::invokeMethod(
+        this, [this, cells = BuildListCells(record)] { AddRow(cells); }, Qt::QueuedConnection);
+    if (!writeFailure.empty()) {
+        QMetaObject::invokeMethod(
+            this, [this, writeFailure] { ReportWriteFailure(writeFailure); }, Qt::QueuedConnection);
+    }
+}
+
+void CLogwellDlg::AddRow(const ListCells& cells) {
+    m_rows.Append(cells);
+    m_recordList->scrollTo(m_rows.index(m_rows.rowCount() - 1, 0),
+                           QAbstractItemView::EnsureVisible);
+}
+
+void CLogwellDlg::ReportWriteFailure(const std::string& reason) {
+    ShowRecordFileWarning(QStringLiteral("Writing the record file failed:\n%1\n"
+                                         "Recording to the file has stopped; the list goes on.")
+                              .arg(QString::fromStdString(reason)));
+}
+
+void CLogwellDlg::ShowRecordFileWarning(const QString& text) {
+    m_prompts.ShowMessage(this, text, QString::fromLatin1(kRecordFileCaption),
+                          ui::MessageButtons::Ok, ui::MessageIcon::Warning);
+}
+
+}  // namespace tarvik::recorder
