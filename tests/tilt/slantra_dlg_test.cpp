@@ -172,6 +172,12 @@ TEST_F(SlantraDlgTest, ASelectionWhileRunningSwitchesToTheOtherSensor) {
     Select("P-B");
     EXPECT_TRUE(WaitForLabels({"8191", "0", "0", "X: 90.0 °", "Y: 0.0 °", "90.0 °"}));
     EXPECT_EQ(RunButton()->text(), "Stopp");
+
+    // A sensor that has gone away keeps the connection as it was.
+    bus->Unplug(u"P-A");
+    Select("P-A");
+    bus->SetAcceleration(u"P-B", {-4096, 0, 4096});
+    EXPECT_TRUE(WaitForLabels({"-4096", "0", "4096", "X: -45.0 °", "Y: 0.0 °", "45.0 °"}));
 }
 
 TEST_F(SlantraDlgTest, EscapeAndEnterCloseTheDialogAndStopTheTick) {
@@ -195,15 +201,17 @@ void AddScriptedSensor(testing::ScriptedBus& bus, const std::string& name,
                        const std::u16string& serial) {
     auto registers = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[128]{});
     registers[0x07] = 0x7F;  // z high byte: a sensor lying flat
-    bus.Add({.path = name + ":stream",
-             .attributes = platform::HidAttributes{SENSOR_VENDOR_ID, PRODUCT_ID_TRKPRIM},
-             .serial = serial,
-             .caps = platform::HidCaps{7, 0}});
-    bus.Add({.path = name + ":command",
-             .attributes = platform::HidAttributes{SENSOR_VENDOR_ID, PRODUCT_ID_TRKPRIM},
-             .serial = serial,
-             .caps = platform::HidCaps{9, 9},
-             .respond = testing::RegisterResponder(registers)});
+    testing::ScriptedInterface stream;
+    stream.path = name + ":stream";
+    stream.attributes = platform::HidAttributes{SENSOR_VENDOR_ID, PRODUCT_ID_TRKPRIM};
+    stream.serial = serial;
+    stream.caps = platform::HidCaps{7, 0};
+    testing::ScriptedInterface command = stream;
+    command.path = name + ":command";
+    command.caps = platform::HidCaps{9, 9};
+    command.respond = testing::RegisterResponder(registers);
+    bus.Add(stream);
+    bus.Add(command);
 }
 
 TEST(SlantraDlgSwitchTest, SelectionsWhileRunningNeverInterleaveExchangesOnAHandle) {
