@@ -94,7 +94,7 @@ void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16
                 return;
             }
             connection.caps = caps.value_or(platform::HidCaps{});
-            connection.slots[nextSlot++] = OpenForExchange(services, path);
+            connection.handles[nextSlot++] = OpenForExchange(services, path);
             return;
         }
         // The sensor shows no interface of another output length: such a one is not placed.
@@ -102,9 +102,9 @@ void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16
             return;
         }
         if (caps->outputReportByteLength == 0) {
-            connection.slots[DeviceConnection::kStreamSlot] = OpenForExchange(services, path);
+            connection.handles[DeviceConnection::kStreamSlot] = OpenForExchange(services, path);
         } else if (caps->outputReportByteLength == kCommandOutputLength) {
-            connection.slots[DeviceConnection::kCommandSlot] = OpenForExchange(services, path);
+            connection.handles[DeviceConnection::kCommandSlot] = OpenForExchange(services, path);
         }
     });
 }

@@ -39,11 +39,12 @@ struct DeviceConnection {
     static constexpr std::size_t kStreamSlot = 0;
     static constexpr std::size_t kCommandSlot = 1;
 
-    std::array<std::unique_ptr<HidInterface>, kSlotCount> slots;
+    // The slots; named so that Qt's `slots` keyword never collides with it.
+    std::array<std::unique_ptr<HidInterface>, kSlotCount> handles;
     platform::HidCaps caps;  // of the last interface opened in enumeration order
 
-    HidInterface* Stream() const { return slots[kStreamSlot].get(); }
-    HidInterface* Command() const { return slots[kCommandSlot].get(); }
+    HidInterface* Stream() const { return handles[kStreamSlot].get(); }
+    HidInterface* Command() const { return handles[kCommandSlot].get(); }
 };
 
 // Adds the present sensors of the vendor to the caller's cleared list; returns how many.

@@ -12,8 +12,8 @@ void SwitchableConnection::Select(DeviceServices& services, std::u16string_view 
     std::lock_guard lock(mutex_);
     bool anyOpened = false;
     for (std::size_t slot = 0; slot < DeviceConnection::kSlotCount; ++slot) {
-        if (opened.slots[slot]) {
-            connection_.slots[slot] = std::move(opened.slots[slot]);
+        if (opened.handles[slot]) {
+            connection_.handles[slot] = std::move(opened.handles[slot]);
             anyOpened = true;
         }
     }

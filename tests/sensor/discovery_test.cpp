@@ -109,7 +109,7 @@ class OpenSensorTest : public ::testing::Test {
 
     std::vector<std::string> SlotPaths() const {
         std::vector<std::string> paths;
-        for (const auto& slot : connection_.slots) {
+        for (const auto& slot : connection_.handles) {
             paths.push_back(slot ? slot->Path() : "-");
         }
         return paths;
@@ -171,8 +171,8 @@ TEST_F(OpenSensorTest, ReplacedHandlesAreClosedAndAFailedOpenLeavesAFailingHandl
 
     EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"b-cmd", "a-cmd", "-", "-"}));
     EXPECT_EQ(bus_.OpenHandles(), 1) << "the replaced stream handle is closed";
-    EXPECT_FALSE(connection_.slots[0]->Write(std::vector<std::uint8_t>(9, 0)));
-    EXPECT_EQ(connection_.slots[0]->Read({}, platform::kReadTimeout), -1);
+    EXPECT_FALSE(connection_.handles[0]->Write(std::vector<std::uint8_t>(9, 0)));
+    EXPECT_EQ(connection_.handles[0]->Read({}, platform::kReadTimeout), -1);
 
     connection_ = DeviceConnection{};
     EXPECT_EQ(bus_.OpenHandles(), 0);
