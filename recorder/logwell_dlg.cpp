@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -72,7 +73,12 @@ QComboBox* MakeDropDownList(int id, const QRect& rect, QWidget* parent) {
 QLabel* MakeLabel(const QString& text, const QRect& rect, Qt::Alignment alignment,
                   QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
+    // A substitute for the template's face may be wider; the text must not be cut off.
+    QRect fitted = rect;
+    if (!(alignment & Qt::AlignHCenter)) {
+        fitted.setWidth(std::max(rect.width(), label->sizeHint().width()));
+    }
+    label->setGeometry(fitted);
     label->setAlignment(alignment);
     return label;
 }

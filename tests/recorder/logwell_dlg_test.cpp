@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "recorder/record_file.h"
@@ -334,6 +335,10 @@ TEST_F(LogwellDlgTest, TheListKeepsTheNewestTwoHundredFiftyRowsInView) {
     for (int row = 0; row < MAX_LIST_ROWS; ++row) {
         ASSERT_EQ(AsFileLine(Row(row)), newest[row]) << "row " << row;
     }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(Control<QLabel>(CLogwellDlg::kClockTextId)->text())
+                    .hasMatch())
+        << "the status bar clock ticks every second";
     auto* view = Control<QTableView>(CLogwellDlg::kRecordListId);
     const QRect last = view->visualRect(Rows()->index(MAX_LIST_ROWS - 1, 0));
     EXPECT_TRUE(view->viewport()->rect().intersects(last)) << "the newest row is in view";
@@ -439,6 +444,25 @@ TEST_F(LogwellDlgTest, ExitWhileSamplingStopsTheTickAndReleasesTheFile) {
     EXPECT_EQ(ReadBytes(path).size(), size) << "no tick after Exit";
     RecordFile next;
     EXPECT_FALSE(next.OpenForAppend(path)) << "the lock is released";
+}
+
+TEST_F(LogwellDlgTest, EnterEscapeAndClosingEndTheDialogAndItsSamplingLikeExit) {
+    const std::vector<std::function<void(CLogwellDlg&)>> ways = {
+        [](CLogwellDlg& d) { QTest::keyClick(&d, Qt::Key_Return); },
+        [](CLogwellDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](CLogwellDlg& d) { d.close(); },
+    };
+    for (std::size_t way = 0; way < ways.size(); ++way) {
+        dialog = std::make_unique<CLogwellDlg>(*bus, prompts);
+        dialog->show();
+        const auto path = ChooseFileIn("end" + std::to_string(way) + ".csv");
+        StartFast();
+        ASSERT_TRUE(WaitForRows(1));
+        ways[way](*dialog);
+        EXPECT_FALSE(dialog->isVisible()) << "way " << way;
+        RecordFile next;
+        EXPECT_FALSE(next.OpenForAppend(path)) << "way " << way << ": the file is closed";
+    }
 }
 
 }  // namespace
