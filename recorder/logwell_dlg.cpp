@@ -239,13 +239,13 @@ void CLogwellDlg::CreateMenu() {
                         &CLogwellDlg::ChooseRecordFile);
     m_createRecordFileAction->setObjectName(IdName(kCreateRecordFileCommand));
     // The list is never written out; the command stays unavailable.
-    m_saveListAction = file->addAction(QIcon(DrawListDiskBitmap()), QStringLiteral("Save list"));
-    m_saveListAction->setObjectName(IdName(kSaveListCommand));
-    m_saveListAction->setEnabled(false);
+    QAction* saveList = file->addAction(QIcon(DrawListDiskBitmap()), QStringLiteral("Save list"));
+    saveList->setObjectName(IdName(kSaveListCommand));
+    saveList->setEnabled(false);
     file->addSeparator();
-    m_exitAction = file->addAction(QIcon(DrawCrossBitmap()), QStringLiteral("Exit"), this,
-                                   &CLogwellDlg::OnExit);
-    m_exitAction->setObjectName(IdName(kExitCommand));
+    QAction* exitCommand = file->addAction(QIcon(DrawCrossBitmap()), QStringLiteral("Exit"), this,
+                                           &CLogwellDlg::OnExit);
+    exitCommand->setObjectName(IdName(kExitCommand));
 }
 
 void CLogwellDlg::OnClock() {

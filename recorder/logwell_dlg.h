@@ -114,8 +114,6 @@ class CLogwellDlg final : public QDialog {
     QPushButton* m_resetListButton = nullptr;
     QLabel* m_clockText = nullptr;
     QAction* m_createRecordFileAction = nullptr;
-    QAction* m_saveListAction = nullptr;
-    QAction* m_exitAction = nullptr;
 };
 
 }  // namespace tarvik::recorder

@@ -5,9 +5,6 @@
 // The recorder's sampling interval, set as minutes, seconds and milliseconds.
 namespace tarvik::recorder {
 
-// 59 minutes, 59 seconds and 950 ms.
-inline constexpr int kLongestPeriodMs = 3'599'950;
-
 // Choices of the minute and second lists: 0 to 59.
 inline constexpr int kMinuteOrSecondChoices = 60;
 
