@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "recorder/record_file.h"
@@ -11,11 +10,14 @@
 #include "sensor/platform/simulation_scenario.h"
 #include "tests/recorder/temp_dir.h"
 #include "tests/support/scripted_bus.h"
+#include "tests/tools/line_text.h"
 #include "tools/tarvik/commands/commands.h"
 
 namespace tarvik::cli {
 namespace {
 
+using testing::AfterTime;
+using testing::Lines;
 using testing::TempDir;
 
 struct Outcome {
@@ -46,26 +48,6 @@ std::unique_ptr<platform::SimulatedBus> BusOf(std::string_view json) {
         return std::make_unique<platform::SimulatedBus>(platform::SimulationScenario{});
     }
     return std::make_unique<platform::SimulatedBus>(std::move(*scenario));
-}
-
-std::vector<std::string> Lines(const std::string& text, std::string_view end = "\n") {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(end, start)) != std::string::npos;
-         start = at + end.size()) {
-        lines.push_back(text.substr(start, at - start));
-    }
-    EXPECT_EQ(start, text.size()) << "the text ends with a line end";
-    return lines;
-}
-
-// The line without its "hh:mm:ss;" time field, or a note when the line has none.
-std::string AfterTime(const std::string& line) {
-    static const std::regex kTime("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9];");
-    if (!std::regex_search(line, kTime)) {
-        return "<no time field: " + line + ">";
-    }
-    return line.substr(9);
 }
 
 TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {

@@ -6,17 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/recorder/temp_dir.h"
+#include "tests/tools/line_text.h"
 
 extern char** environ;
 
 namespace tarvik {
 namespace {
 
+using testing::AfterTime;
+using testing::Lines;
 using testing::TempDir;
 
 struct Outcome {
@@ -70,9 +72,6 @@ std::string Joined(const std::vector<std::string>& arguments) {
     }
     return line;
 }
-
-// A local time of day as a record line begins with it.
-const std::string kTimeField = "[0-2][0-9]:[0-5][0-9]:[0-5][0-9];";
 
 constexpr std::string_view kScenario = R"({"sensors": [
     {"serial": "P1", "product": "TRKPRIM", "acceleration": [1000, -2000, 7000],
@@ -145,24 +144,28 @@ TEST(TarvikProgramTest, RunsTheCommandsOnAScenarioFile) {
 TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
     TempDir dir;
     const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+
     const Outcome console =
         RunTarvik(dir, {simulate, "record", "P1", "--interval", "8", "--count", "2"});
     EXPECT_EQ(console.status, 0) << console.err;
-    const std::string line = "(" + kTimeField + "1000;-2000;7000;-15\\.793;7\\.821;-17\\.715;\n)";
-    EXPECT_TRUE(std::regex_match(console.out, std::regex(line + "{2}"))) << console.out;
+    const std::vector<std::string> lines = Lines(console.out);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(AfterTime(line), "1000;-2000;7000;-15.793;7.821;-17.715;");
+    }
 
     const std::string path = (dir / "samples.csv").string();
     const Outcome file = RunTarvik(
         dir, {simulate, "record", "P1", "--interval", "8", "--count", "2", "--output", path});
     EXPECT_EQ(file.status, 0) << file.err;
     EXPECT_EQ(file.out, "");
-    const std::string bytes = testing::ReadBytes(path);
-    const std::string header("Z\0e\0i\0t\0;\0X\0", 12);
-    EXPECT_TRUE(bytes.starts_with(header)) << "UTF-16LE without a byte-order mark";
-    const std::string record = "(" + kTimeField + "1000;-2000;7000;-15,793;7,821;-17,715;\r\n)";
-    EXPECT_TRUE(std::regex_match(testing::ReadUtf16LeAscii(path),
-                                 std::regex("Zeit;X;Y;Z;Roll;Pitch;Angle;\r\n" + record + "{2}")))
-        << testing::ReadUtf16LeAscii(path);
+    EXPECT_TRUE(testing::ReadBytes(path).starts_with(std::string("Z\0e\0i\0t\0;\0X\0", 12)))
+        << "UTF-16LE without a byte-order mark";
+    const std::vector<std::string> records = Lines(testing::ReadUtf16LeAscii(path), "\r\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], "Zeit;X;Y;Z;Roll;Pitch;Angle;");
+    EXPECT_EQ(AfterTime(records[1]), "1000;-2000;7000;-15,793;7,821;-17,715;");
+    EXPECT_EQ(AfterTime(records[2]), "1000;-2000;7000;-15,793;7,821;-17,715;");
 }
 
 }  // namespace
