@@ -162,6 +162,15 @@ TEST(TarvikSettingsTest, ACodeOutsideTheModelsListIsRefusedWithNothingSent) {
     EXPECT_TRUE(bus.Exchanges().empty());
 }
 
+TEST(TarvikSettingsTest, ASettingThatDoesNotReadBackFailsWithStatusOne) {
+    const auto bus = BusOf(R"({"sensors": [{"serial": "P1", "product": "TRKPRIM"}]})");
+    bus->SetReadsFail(u"P1", true);
+    const Outcome outcome = RunTool(*bus, {"set-range", "P1", "3"});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.out, "range\t0\t1 G\nbandwidth\t0\t10 Hz\n") << "what was read back";
+    EXPECT_EQ(outcome.err, "tarvik: the sensor 'P1' did not take range code 3\n");
+}
+
 TEST(TarvikRecordTest, PrintsOneLinePerSampleWithTheRecordersAnglesAndAFullStop) {
     const auto bus = BusOf(R"({"sensors": [
         {"serial": "S0", "product": "TRKPRIM", "acceleration": [0, 0, 8191]},

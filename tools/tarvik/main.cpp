@@ -24,9 +24,8 @@ int main(int argc, char** argv) {
             std::cout << "tarvik " << TARVIK_VERSION << std::endl;
             return kExitSuccess;
         case ParsedCommandLine::Action::UsageError:
-            std::cerr << "tarvik: " << parsed.error
-                      << "\nTry 'tarvik --help' for more information.\n";
-            return kExitUsage;
+            return Complain(console, parsed.error + "\nTry 'tarvik --help' for more information.",
+                            kExitUsage);
         case ParsedCommandLine::Action::RunCommand:
             break;
     }
