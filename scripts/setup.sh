@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    qt6-base-dev libhidapi-dev libudev-dev nlohmann-json3-dev
+    qt6-base-dev libhidapi-dev libudev-dev nlohmann-json3-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
