@@ -18,29 +18,21 @@
 #include "tests/recorder/file_size_limit.h"
 #include "tests/recorder/temp_dir.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/simulated_sensors.h"
 #include "tests/support/widget_application.h"
 
 namespace tarvik::recorder {
 namespace {
 
 using platform::SimulatedBus;
-using platform::SimulatedSensorSpec;
 using platform::SimulationScenario;
+using testing::FixedSensor;
 using testing::ReadBytes;
 using testing::ReadUtf16LeAscii;
 
 constexpr int kWaitMs = 10000;
 constexpr const char* kHeader = "Zeit;X;Y;Z;Roll;Pitch;Angle;\r\n";
 const std::u16string kSerial = u"TP-0042";
-
-SimulatedSensorSpec Sensor(std::u16string serial, std::uint16_t product, AccelSample counts) {
-    SimulatedSensorSpec spec;
-    spec.serial = std::move(serial);
-    spec.vendorId = SENSOR_VENDOR_ID;
-    spec.productId = product;
-    spec.acceleration = counts;
-    return spec;
-}
 
 // The record file's lines without their line ends, the header first.
 QStringList FileLines(const std::filesystem::path& path) {
@@ -68,9 +60,9 @@ class LogwellDlgTest : public ::testing::Test {
 
     void SetUp() override {
         SimulationScenario scenario;
-        scenario.sensors = {Sensor(u"TP-0099", PRODUCT_ID_TRKPRIM, {0, 0, 8191}),
-                            Sensor(u"TB-0001", PRODUCT_ID_TRKBAS, {0, 0, 500}),
-                            Sensor(kSerial, PRODUCT_ID_TRKPRIM, {1000, -2000, 7000})};
+        scenario.sensors = {FixedSensor(u"TP-0099", PRODUCT_ID_TRKPRIM, {0, 0, 8191}),
+                            FixedSensor(u"TB-0001", PRODUCT_ID_TRKBAS, {0, 0, 500}),
+                            FixedSensor(kSerial, PRODUCT_ID_TRKPRIM, {1000, -2000, 7000})};
         bus = std::make_unique<SimulatedBus>(std::move(scenario));
         dialog = std::make_unique<CLogwellDlg>(*bus, prompts);
         dialog->show();

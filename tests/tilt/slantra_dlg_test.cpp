@@ -14,6 +14,7 @@
 #include "sensor/platform/simulated_bus.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/simulated_sensors.h"
 #include "tests/support/widget_application.h"
 #include "ui/dialog_units.h"
 
@@ -21,20 +22,11 @@ namespace tarvik::tilt {
 namespace {
 
 using platform::SimulatedBus;
-using platform::SimulatedSensorSpec;
 using platform::SimulationScenario;
+using testing::FixedSensor;
 
 constexpr int kWaitMs = 3000;         // for something that comes within a few ticks
 constexpr int kSeveralTicksMs = 450;  // long enough for four ticks of 100 ms
-
-SimulatedSensorSpec Sensor(std::u16string serial, std::uint16_t product, AccelSample counts) {
-    SimulatedSensorSpec spec;
-    spec.serial = std::move(serial);
-    spec.vendorId = SENSOR_VENDOR_ID;
-    spec.productId = product;
-    spec.acceleration = counts;
-    return spec;
-}
 
 QStringList Texts(const CSlantraDlg& dialog, std::initializer_list<int> ids) {
     QStringList texts;
@@ -56,9 +48,9 @@ class SlantraDlgTest : public ::testing::Test {
 
     void SetUp() override {
         SimulationScenario scenario;
-        scenario.sensors = {Sensor(u"P-A", PRODUCT_ID_TRKPRIM, {0, 0, 8191}),
-                            Sensor(u"B-X", PRODUCT_ID_TRKBAS, {0, 0, 500}),
-                            Sensor(u"P-B", PRODUCT_ID_TRKPRIM, {8191, 0, 0})};
+        scenario.sensors = {FixedSensor(u"P-A", PRODUCT_ID_TRKPRIM, {0, 0, 8191}),
+                            FixedSensor(u"B-X", PRODUCT_ID_TRKBAS, {0, 0, 500}),
+                            FixedSensor(u"P-B", PRODUCT_ID_TRKPRIM, {8191, 0, 0})};
         bus = std::make_unique<SimulatedBus>(std::move(scenario));
         dialog = std::make_unique<CSlantraDlg>(*bus, prompts);
         dialog->show();

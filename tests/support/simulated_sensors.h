@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "sensor/platform/simulation_scenario.h"
+#include "sensor/protocol.h"
+
+namespace tarvik::testing {
+
+// A simulated sensor of the sensor vendor that always reports the same counts, so a test knows
+// every value it will show.
+inline platform::SimulatedSensorSpec FixedSensor(std::u16string serial, std::uint16_t product,
+                                                 AccelSample counts) {
+    platform::SimulatedSensorSpec spec;
+    spec.serial = std::move(serial);
+    spec.productId = product;
+    spec.acceleration = counts;
+    return spec;
+}
+
+}  // namespace tarvik::testing
