@@ -16,9 +16,9 @@
 #include "sensor/identifiers.h"
 #include "sensor/platform/simulated_bus.h"
 #include "tests/recorder/file_size_limit.h"
-#include "tests/recorder/temp_dir.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/simulated_sensors.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
 
 namespace tarvik::recorder {

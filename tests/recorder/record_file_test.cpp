@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/recorder/file_size_limit.h"
-#include "tests/recorder/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tarvik::recorder {
 namespace {

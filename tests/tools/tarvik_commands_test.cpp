@@ -8,8 +8,8 @@
 #include "sensor/identifiers.h"
 #include "sensor/platform/simulated_bus.h"
 #include "sensor/platform/simulation_scenario.h"
-#include "tests/recorder/temp_dir.h"
 #include "tests/support/scripted_bus.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/line_text.h"
 #include "tools/tarvik/commands/commands.h"
 

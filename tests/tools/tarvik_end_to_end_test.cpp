@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/recorder/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/line_text.h"
 
 extern char** environ;

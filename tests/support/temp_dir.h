@@ -12,7 +12,8 @@ namespace tarvik::testing {
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "logwell-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarvik-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
