@@ -11,6 +11,7 @@
 #include "tests/support/scripted_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/line_text.h"
+#include "tests/tools/tool_outcome.h"
 #include "tools/tarvik/commands/commands.h"
 
 namespace tarvik::cli {
@@ -19,20 +20,15 @@ namespace {
 using testing::AfterTime;
 using testing::Lines;
 using testing::TempDir;
+using testing::ToolOutcome;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(platform::DeviceServices& services,
-                const std::vector<std::string_view>& arguments) {
+ToolOutcome RunTool(platform::DeviceServices& services,
+                    const std::vector<std::string_view>& arguments) {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     EXPECT_EQ(parsed.action, ParsedCommandLine::Action::RunCommand) << parsed.error;
     std::ostringstream out;
     std::ostringstream err;
-    Outcome outcome;
+    ToolOutcome outcome;
     outcome.status = RunCommand(services, parsed.invocation, Console{out, err});
     outcome.out = out.str();
     outcome.err = err.str();
@@ -58,7 +54,7 @@ TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {
         {"serial": "B1", "product": "TRKBAS", "order": "command-first"},
         {"serial": "X1", "product": 291},
         {"serial": "Mëss-Ω", "product": "TRKPRIM"}]})");
-    const Outcome outcome = RunTool(*bus, {"list"});
+    const ToolOutcome outcome = RunTool(*bus, {"list"});
     EXPECT_EQ(outcome.status, kExitSuccess);
     EXPECT_EQ(outcome.out, "TRKPRIM\tP1\nTRKBAS\tB1\n0x0123\tX1\nTRKPRIM\tMëss-Ω\n");
     EXPECT_EQ(outcome.err, "");
@@ -90,7 +86,7 @@ TEST(TarvikCommandsTest, ASensorThatCannotBeUsedFailsWithStatusOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arguments[0]) + " " + std::string(c.arguments[1]));
-        const Outcome outcome = RunTool(*bus, c.arguments);
+        const ToolOutcome outcome = RunTool(*bus, c.arguments);
         EXPECT_EQ(outcome.status, kExitFailure);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
@@ -120,7 +116,7 @@ TEST(TarvikSettingsTest, ShowsAndSetsCodesWithTheirTextsAndKeepsThem) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.arguments[0]) + " " + std::string(step.arguments[1]));
-        const Outcome outcome = RunTool(*bus, step.arguments);
+        const ToolOutcome outcome = RunTool(*bus, step.arguments);
         EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
         EXPECT_EQ(outcome.out, step.shown);
     }
@@ -154,7 +150,7 @@ TEST(TarvikSettingsTest, ACodeOutsideTheModelsListIsRefusedWithNothingSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arguments[0]) + " " + std::string(c.arguments[2]));
-        const Outcome outcome = RunTool(bus, c.arguments);
+        const ToolOutcome outcome = RunTool(bus, c.arguments);
         EXPECT_EQ(outcome.status, kExitUsage);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
@@ -165,7 +161,7 @@ TEST(TarvikSettingsTest, ACodeOutsideTheModelsListIsRefusedWithNothingSent) {
 TEST(TarvikSettingsTest, ASettingThatDoesNotReadBackFailsWithStatusOne) {
     const auto bus = BusOf(R"({"sensors": [{"serial": "P1", "product": "TRKPRIM"}]})");
     bus->SetReadsFail(u"P1", true);
-    const Outcome outcome = RunTool(*bus, {"set-range", "P1", "3"});
+    const ToolOutcome outcome = RunTool(*bus, {"set-range", "P1", "3"});
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.out, "range\t0\t1 G\nbandwidth\t0\t10 Hz\n") << "what was read back";
     EXPECT_EQ(outcome.err, "tarvik: the sensor 'P1' did not take range code 3\n");
@@ -192,7 +188,7 @@ TEST(TarvikRecordTest, PrintsOneLinePerSampleWithTheRecordersAnglesAndAFullStop)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.serial));
-        const Outcome outcome =
+        const ToolOutcome outcome =
             RunTool(*bus, {"record", c.serial, "--interval", "8", "--count", "3"});
         EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
         const std::vector<std::string> lines = Lines(outcome.out);
@@ -212,7 +208,7 @@ TEST(TarvikRecordTest, OutputIsANewRecordFileAsTheRecorderWritesIt) {
         std::ofstream old(path);
         old << "an older file that is emptied first\n";
     }
-    const Outcome outcome =
+    const ToolOutcome outcome =
         RunTool(*bus, {"record", "P1", "--interval", "8", "--count", "3", "--output", path});
     EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
     EXPECT_EQ(outcome.out, "");
@@ -244,7 +240,7 @@ TEST(TarvikRecordTest, AnOutputThatCannotBeOpenedFailsWithTheSystemsReason) {
                    "': The file is in use by another program.\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunTool(*bus, {"record", "P1", "--output", c.path});
+        const ToolOutcome outcome = RunTool(*bus, {"record", "P1", "--output", c.path});
         EXPECT_EQ(outcome.status, kExitFailure);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
@@ -256,7 +252,7 @@ TEST(TarvikRecordTest, AnOutputThatCannotBeOpenedFailsWithTheSystemsReason) {
 TEST(TarvikStreamTest, PrintsTheRawValuesOfConsecutiveStreamReports) {
     const auto bus = BusOf(R"({"sensors": [
         {"serial": "B1", "product": "TRKBAS", "stream": [[512, 0, 1023], [65535, 1, 256]]}]})");
-    const Outcome outcome = RunTool(*bus, {"stream", "B1", "--count", "6"});
+    const ToolOutcome outcome = RunTool(*bus, {"stream", "B1", "--count", "6"});
     EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
     const std::vector<std::string> lines = Lines(outcome.out);
     ASSERT_EQ(lines.size(), 6u);

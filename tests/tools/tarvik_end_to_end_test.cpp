@@ -11,6 +11,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/tools/line_text.h"
+#include "tests/tools/tool_outcome.h"
 
 extern char** environ;
 
@@ -20,14 +21,9 @@ namespace {
 using testing::AfterTime;
 using testing::Lines;
 using testing::TempDir;
+using testing::ToolOutcome;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments) {
+ToolOutcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments) {
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
@@ -42,7 +38,7 @@ Outcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments)
     }
     argv.push_back(nullptr);
 
-    Outcome outcome;
+    ToolOutcome outcome;
     pid_t pid = 0;
     const int spawned =
         posix_spawn(&pid, TARVIK_EXECUTABLE, &actions, nullptr, argv.data(), environ);
@@ -91,7 +87,7 @@ TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(Joined(arguments));
-        const Outcome outcome = RunTarvik(dir, arguments);
+        const ToolOutcome outcome = RunTarvik(dir, arguments);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.out, "");
         EXPECT_TRUE(outcome.err.starts_with("tarvik: ")) << outcome.err;
@@ -100,11 +96,11 @@ TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
 
 TEST(TarvikProgramTest, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
-    const Outcome version = RunTarvik(dir, {"--version"});
+    const ToolOutcome version = RunTarvik(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tarvik " TARVIK_VERSION "\n");
 
-    const Outcome help = RunTarvik(dir, {"--help"});
+    const ToolOutcome help = RunTarvik(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(
         help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
@@ -134,7 +130,7 @@ TEST(TarvikProgramTest, RunsTheCommandsOnAScenarioFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Joined(c.arguments));
-        const Outcome outcome = RunTarvik(dir, c.arguments);
+        const ToolOutcome outcome = RunTarvik(dir, c.arguments);
         EXPECT_EQ(outcome.status, c.status) << outcome.err;
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err.empty(), c.status == 0) << outcome.err;
@@ -145,7 +141,7 @@ TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
     TempDir dir;
     const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
 
-    const Outcome console =
+    const ToolOutcome console =
         RunTarvik(dir, {simulate, "record", "P1", "--interval", "8", "--count", "2"});
     EXPECT_EQ(console.status, 0) << console.err;
     const std::vector<std::string> lines = Lines(console.out);
@@ -155,7 +151,7 @@ TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
     }
 
     const std::string path = (dir / "samples.csv").string();
-    const Outcome file = RunTarvik(
+    const ToolOutcome file = RunTarvik(
         dir, {simulate, "record", "P1", "--interval", "8", "--count", "2", "--output", path});
     EXPECT_EQ(file.status, 0) << file.err;
     EXPECT_EQ(file.out, "");
