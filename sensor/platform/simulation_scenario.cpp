@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "sensor/discovery.h"
+#include "sensor/utf8_text.h"
 
 namespace tarvik::platform {
 
@@ -93,7 +94,7 @@ class ScenarioReader {
         if (!value.is_string()) {
             return Fail("serial", "must be a text");
         }
-        auto serial = Utf16(value.get<std::string>());
+        auto serial = Utf8ToUtf16(value.get<std::string>());
         if (!serial) {
             return Fail("serial", "is not valid UTF-8");
         }
@@ -259,51 +260,6 @@ class ScenarioReader {
             return std::nullopt;
         }
         return value;
-    }
-
-    // How many bytes follow a UTF-8 lead byte; -1 when it cannot lead a sequence.
-    static int ContinuationBytes(unsigned char lead) {
-        if (lead < 0x80) {
-            return 0;
-        }
-        if ((lead & 0xE0) == 0xC0) {
-            return 1;
-        }
-        if ((lead & 0xF0) == 0xE0) {
-            return 2;
-        }
-        if ((lead & 0xF8) == 0xF0) {
-            return 3;
-        }
-        return -1;
-    }
-
-    static std::optional<std::u16string> Utf16(const std::string& text) {
-        std::u16string out;
-        for (std::size_t i = 0; i < text.size();) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            const int extra = ContinuationBytes(lead);
-            if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-                return std::nullopt;
-            }
-            char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-            for (int k = 1; k <= extra; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + k]);
-                if ((next & 0xC0) != 0x80) {
-                    return std::nullopt;
-                }
-                code = (code << 6) | (next & 0x3F);
-            }
-            i += 1 + extra;
-            if (code >= 0x10000) {
-                code -= 0x10000;
-                out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-                out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-            } else {
-                out.push_back(static_cast<char16_t>(code));
-            }
-        }
-        return out;
     }
 
     bool Fail(const std::string& key, const std::string& text) {

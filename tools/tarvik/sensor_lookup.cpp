@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "sensor/sensor_model.h"
-#include "tools/tarvik/utf8_text.h"
+#include "sensor/utf8_text.h"
 
 namespace tarvik::cli {
 

@@ -1,6 +1,6 @@
+#include "sensor/utf8_text.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/sensor_lookup.h"
-#include "tools/tarvik/utf8_text.h"
 
 namespace tarvik::cli {
 

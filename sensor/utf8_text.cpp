@@ -1,6 +1,6 @@
-#include "tools/tarvik/utf8_text.h"
+#include "sensor/utf8_text.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Serial numbers travel as UTF-16 on the bus and as UTF-8 on the command line and the console.
-namespace tarvik::cli {
+// Serial numbers travel as UTF-16 on the bus and as UTF-8 in files, on the command line and on
+// the console.
+namespace tarvik {
 
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
@@ -14,4 +15,4 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // U+10FFFF included).
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 
-}  // namespace tarvik::cli
+}  // namespace tarvik
