@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,9 +95,9 @@ void InsertSorted(QComboBox* list, const QString& text) {
 }  // namespace
 
 CLogwellDlg::CLogwellDlg(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : TemplateDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                 Qt::WindowCloseButtonHint),
       m_services(services),
       m_prompts(prompts) {
     OnInitDialog();
@@ -367,15 +366,6 @@ void CLogwellDlg::done(int result) {
     }
     m_recordFile.Close();
     QDialog::done(result);
-}
-
-void CLogwellDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CLogwellDlg::SampleTick() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QTimer>
 #include <atomic>
@@ -13,10 +12,10 @@
 #include "sensor/periodic_tick.h"
 #include "sensor/platform/device_services.h"
 #include "ui/prompts.h"
+#include "ui/template_dialog.h"
 
 class QAction;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +27,7 @@ namespace tarvik::recorder {
 // interval of its three lists, lists every sample (the newest MAX_LIST_ROWS) and appends each
 // to the chosen record file. Controls and menu commands carry their template identifiers as
 // object names.
-class CLogwellDlg final : public QDialog {
+class CLogwellDlg final : public ui::TemplateDialog {
     Q_OBJECT
 
   public:
@@ -58,9 +57,6 @@ class CLogwellDlg final : public QDialog {
     // Every way of ending the dialog (Exit, closing, Enter, Escape) ends here: sampling stops
     // and a tick in progress finishes before the record file is closed.
     void done(int result) override;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void OnInitDialog();

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -32,8 +31,8 @@ QString IdName(int id) {
 }  // namespace
 
 CSlantraDlg::CSlantraDlg(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : TemplateDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(services),
       prompts_(prompts),
       icon_(MakeSlantraIcon()) {
@@ -182,16 +181,6 @@ void CSlantraDlg::ShowTexts(const TiltTexts& texts) {
 void CSlantraDlg::done(int result) {
     StopTicking();
     QDialog::done(result);
-}
-
-// Enter ends the dialog unless the focused control takes it itself (a focused button clicks).
-void CSlantraDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace tarvik::tilt

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QFont>
 #include <QIcon>
 #include <QString>
@@ -11,9 +10,9 @@
 #include "tilt/switchable_connection.h"
 #include "tilt/tilt_texts.h"
 #include "ui/prompts.h"
+#include "ui/template_dialog.h"
 
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -22,7 +21,7 @@ namespace tarvik::tilt {
 // The tilt dialog: lists the attached TRKPRIM sensors once, opens the chosen one and, while
 // running, shows its counts and tilt angles every 100 ms. Controls carry their template
 // identifiers as object names.
-class CSlantraDlg final : public QDialog {
+class CSlantraDlg final : public ui::TemplateDialog {
     Q_OBJECT
 
   public:
@@ -43,9 +42,6 @@ class CSlantraDlg final : public QDialog {
 
     // Every way of closing ends here: a running tick is stopped first.
     void done(int result) override;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void OnInitDialog();
