@@ -39,7 +39,7 @@ struct DeviceConnection {
     static constexpr std::size_t kStreamSlot = 0;
     static constexpr std::size_t kCommandSlot = 1;
 
-    // The slots; named so that Qt's `slots` keyword never collides with it.
+    // The slots, by the indices above.
     std::array<std::unique_ptr<HidInterface>, kSlotCount> handles;
     platform::HidCaps caps;  // of the last interface opened in enumeration order
 

@@ -17,7 +17,7 @@ DeviceWatcher::DeviceWatcher(platform::DeviceServices& services, QObject* parent
 void DeviceWatcher::OnNotification() {
     // Events of other kinds (a device merely changed) are drained without a signal.
     if (services_.ConsumeChanges()) {
-        emit devicesChanged();
+        Q_EMIT devicesChanged();
     }
 }
 

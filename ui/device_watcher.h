@@ -15,7 +15,7 @@ class DeviceWatcher : public QObject {
   public:
     explicit DeviceWatcher(platform::DeviceServices& services, QObject* parent = nullptr);
 
-  signals:
+  Q_SIGNALS:
     void devicesChanged();
 
   private:
