@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "sensor/identifiers.h"
+#include "tests/support/temp_dir.h"
 
 namespace tarvik::platform {
 namespace {
@@ -117,10 +117,7 @@ TEST(SimulationScenarioTest, BadScenariosAreRefusedNamingTheFileAndTheProblem) {
 }
 
 TEST(SimulationScenarioTest, FilesThatCannotBeReadAreRefusedByName) {
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        ("tarvik_scenario_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const testing::TempDir folder;
     const std::string missing = (folder / "missing.json").string();
     const std::string good = (folder / "good.json").string();
     std::ofstream(good) << R"({"sensors": [{"serial": "F", "product": "TRKBAS"}]})";
@@ -128,12 +125,11 @@ TEST(SimulationScenarioTest, FilesThatCannotBeReadAreRefusedByName) {
     std::string error;
     EXPECT_FALSE(LoadSimulationScenario(missing, error));
     EXPECT_EQ(error, missing + ": cannot be opened (No such file or directory)");
-    EXPECT_FALSE(LoadSimulationScenario(folder.string(), error));
-    EXPECT_EQ(error, folder.string() + ": is a folder, not a scenario file");
+    EXPECT_FALSE(LoadSimulationScenario(folder.Path().string(), error));
+    EXPECT_EQ(error, folder.Path().string() + ": is a folder, not a scenario file");
     const auto loaded = LoadSimulationScenario(good, error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(loaded->sensors.at(0).serial, u"F");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
