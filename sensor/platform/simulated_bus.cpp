@@ -112,7 +112,7 @@ struct SimulatedBus::State {
         std::lock_guard lock(mutex);
         bool found = false;
         for (Slot& slot : slots) {
-            if (slot.sensor.Spec().serial == serial) {
+            if (slot.sensor.Setup().serial == serial) {
                 action(slot);
                 found = true;
             }
@@ -142,7 +142,7 @@ class SimulatedBus::Handle final : public HidInterface {
           path_(std::move(path)),
           generation_(Slot().generation) {
         // The stream runs on the sensor's own clock: the first report is the next one due.
-        const auto period = Slot().sensor.Spec().streamPeriod;
+        const auto period = Slot().sensor.Setup().streamPeriod;
         const auto elapsed = state_->SinceStart(Clock::now());
         nextDue_ = state_->start + (elapsed / period + 1) * period;
     }
@@ -152,13 +152,13 @@ class SimulatedBus::Handle final : public HidInterface {
         if (!Alive()) {
             return std::nullopt;
         }
-        const auto& spec = Slot().sensor.Spec();
-        return HidAttributes{spec.vendorId, spec.productId};
+        const auto& setup = Slot().sensor.Setup();
+        return HidAttributes{setup.vendorId, setup.productId};
     }
 
     std::u16string Serial() override {
         std::lock_guard lock(state_->mutex);
-        return Alive() ? Slot().sensor.Spec().serial : std::u16string();
+        return Alive() ? Slot().sensor.Setup().serial : std::u16string();
     }
 
     std::optional<HidCaps> Caps() override {
@@ -235,7 +235,7 @@ class SimulatedBus::Handle final : public HidInterface {
             return;
         }
         const auto period =
-            std::chrono::duration_cast<Clock::duration>(Slot().sensor.Spec().streamPeriod);
+            std::chrono::duration_cast<Clock::duration>(Slot().sensor.Setup().streamPeriod);
         auto owed = static_cast<std::uint64_t>((now - nextDue_) / period) + 1;
         if (owed > kQueueCapacity) {
             const std::uint64_t dropped = owed - kQueueCapacity;
@@ -265,15 +265,15 @@ class SimulatedBus::Handle final : public HidInterface {
 SimulatedBus::SimulatedBus(SimulationScenario scenario) : state_(std::make_shared<State>()) {
     std::vector<State::PlugEvent> events;
     for (std::size_t i = 0; i < scenario.sensors.size(); ++i) {
-        SimulatedSensorSpec& spec = scenario.sensors[i];
-        const bool presentAtStart = spec.plugAt.count() == 0;
+        SimulatedSensorSetup& setup = scenario.sensors[i];
+        const bool presentAtStart = setup.plugAt.count() == 0;
         if (!presentAtStart) {
-            events.push_back({state_->start + spec.plugAt, i, true});
+            events.push_back({state_->start + setup.plugAt, i, true});
         }
-        if (spec.unplugAt) {
-            events.push_back({state_->start + *spec.unplugAt, i, false});
+        if (setup.unplugAt) {
+            events.push_back({state_->start + *setup.unplugAt, i, false});
         }
-        state_->slots.push_back(State::Slot{SimulatedSensor(std::move(spec), i), presentAtStart});
+        state_->slots.push_back(State::Slot{SimulatedSensor(std::move(setup), i), presentAtStart});
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return a.at < b.at; });
@@ -313,7 +313,7 @@ std::vector<std::string> SimulatedBus::ListInterfaces() {
         if (!slot.present) {
             continue;
         }
-        const bool commandFirst = slot.sensor.Spec().commandInterfaceFirst;
+        const bool commandFirst = slot.sensor.Setup().commandInterfaceFirst;
         paths.push_back(InterfacePath(i, commandFirst));
         paths.push_back(InterfacePath(i, !commandFirst));
     }

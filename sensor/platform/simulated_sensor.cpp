@@ -27,22 +27,22 @@ double RangeInG(SensorModel model, const std::array<std::uint8_t, 128>& register
 
 }  // namespace
 
-SimulatedSensor::SimulatedSensor(SimulatedSensorSpec spec, std::uint64_t seed)
-    : spec_(std::move(spec)),
-      model_(ModelOfProduct(spec_.productId).value_or(SensorModel::TRKPRIM)),
+SimulatedSensor::SimulatedSensor(SimulatedSensorSetup setup, std::uint64_t seed)
+    : setup_(std::move(setup)),
+      model_(ModelOfProduct(setup_.productId).value_or(SensorModel::TRKPRIM)),
       motion_(seed),
       source_(Source::Lively) {
-    for (const auto& [address, value] : spec_.registers) {
+    for (const auto& [address, value] : setup_.registers) {
         registers_[address & 0x7F] = value;
     }
     const bool dataRegistersSet =
-        std::any_of(spec_.registers.begin(), spec_.registers.end(), [](const auto& entry) {
+        std::any_of(setup_.registers.begin(), setup_.registers.end(), [](const auto& entry) {
             return entry.first >= kRegisterDataStart &&
                    entry.first < kRegisterDataStart + kDataRegisterCount;
         });
-    if (spec_.acceleration) {
-        SetAcceleration(*spec_.acceleration);
-    } else if (dataRegistersSet || !spec_.stream.empty()) {
+    if (setup_.acceleration) {
+        SetAcceleration(*setup_.acceleration);
+    } else if (dataRegistersSet || !setup_.stream.empty()) {
         source_ = Source::DataRegisters;
     }
 }
@@ -85,8 +85,8 @@ std::optional<InputReport> SimulatedSensor::TakeCommand(std::span<const std::uin
 InputReport SimulatedSensor::StreamReport(std::chrono::nanoseconds now,
                                           std::uint64_t sequence) const {
     std::array<std::uint16_t, 3> axes;
-    if (!spec_.stream.empty()) {
-        axes = spec_.stream[sequence % spec_.stream.size()];
+    if (!setup_.stream.empty()) {
+        axes = setup_.stream[sequence % setup_.stream.size()];
     } else {
         const AccelSample counts = Measured(now);
         axes = {StreamValue(counts.x), StreamValue(counts.y), StreamValue(counts.z)};

@@ -26,9 +26,9 @@ class SimulatedSensor {
     static constexpr std::size_t kStreamReportLength = 7;
     static constexpr std::size_t kCommandReportLength = 9;
 
-    SimulatedSensor(SimulatedSensorSpec spec, std::uint64_t seed);
+    SimulatedSensor(SimulatedSensorSetup setup, std::uint64_t seed);
 
-    const SimulatedSensorSpec& Spec() const { return spec_; }
+    const SimulatedSensorSetup& Setup() const { return setup_; }
 
     // Takes one output report of the command interface and gives the answer it queues; none
     // when the report is refused (empty, too long, or with a report ID).
@@ -49,7 +49,7 @@ class SimulatedSensor {
     bool WriteAccepted(std::uint8_t address) const;
     std::uint16_t StreamValue(std::int16_t count) const;
 
-    SimulatedSensorSpec spec_;
+    SimulatedSensorSetup setup_;
     SensorModel model_;
     LivelyMotion motion_;
     Source source_;

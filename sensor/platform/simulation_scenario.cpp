@@ -42,11 +42,11 @@ class ScenarioReader {
         }
         for (std::size_t i = 0; i < sensors->size(); ++i) {
             where_ = "sensors[" + std::to_string(i) + "]";
-            SimulatedSensorSpec spec;
-            if (!ReadSensor((*sensors)[i], spec)) {
+            SimulatedSensorSetup setup;
+            if (!ReadSensor((*sensors)[i], setup)) {
                 return false;
             }
-            scenario.sensors.push_back(std::move(spec));
+            scenario.sensors.push_back(std::move(setup));
         }
         return true;
     }
@@ -54,7 +54,7 @@ class ScenarioReader {
     const std::string& Problem() const { return problem_; }
 
   private:
-    bool ReadSensor(const json& sensor, SimulatedSensorSpec& spec) {
+    bool ReadSensor(const json& sensor, SimulatedSensorSetup& setup) {
         static const std::set<std::string> kKeys{
             "serial",       "product", "vendor",           "order",   "registers",
             "acceleration", "stream",  "stream_period_ms", "plug_ms", "unplug_ms"};
@@ -72,7 +72,7 @@ class ScenarioReader {
         if (!sensor.contains("product")) {
             return Fail("", "the key \"product\" is missing");
         }
-        if (!ReadSerial(sensor["serial"], spec) || !ReadProduct(sensor["product"], spec)) {
+        if (!ReadSerial(sensor["serial"], setup) || !ReadProduct(sensor["product"], setup)) {
             return false;
         }
         if (sensor.contains("vendor")) {
@@ -80,17 +80,17 @@ class ScenarioReader {
             if (!ReadInteger(sensor["vendor"], "vendor", 0, 0xFFFF, vendor)) {
                 return false;
             }
-            spec.vendorId = static_cast<std::uint16_t>(vendor);
+            setup.vendorId = static_cast<std::uint16_t>(vendor);
         }
-        return (!sensor.contains("order") || ReadOrder(sensor["order"], spec)) &&
-               (!sensor.contains("registers") || ReadRegisters(sensor["registers"], spec)) &&
+        return (!sensor.contains("order") || ReadOrder(sensor["order"], setup)) &&
+               (!sensor.contains("registers") || ReadRegisters(sensor["registers"], setup)) &&
                (!sensor.contains("acceleration") ||
-                ReadAcceleration(sensor["acceleration"], spec)) &&
-               (!sensor.contains("stream") || ReadStream(sensor["stream"], spec)) &&
-               ReadTimes(sensor, spec);
+                ReadAcceleration(sensor["acceleration"], setup)) &&
+               (!sensor.contains("stream") || ReadStream(sensor["stream"], setup)) &&
+               ReadTimes(sensor, setup);
     }
 
-    bool ReadSerial(const json& value, SimulatedSensorSpec& spec) {
+    bool ReadSerial(const json& value, SimulatedSensorSetup& setup) {
         if (!value.is_string()) {
             return Fail("serial", "must be a text");
         }
@@ -101,17 +101,17 @@ class ScenarioReader {
         if (serial->size() > kMaxSerialLength) {
             return Fail("serial", "is longer than 16 UTF-16 code units");
         }
-        spec.serial = std::move(*serial);
+        setup.serial = std::move(*serial);
         return true;
     }
 
-    bool ReadProduct(const json& value, SimulatedSensorSpec& spec) {
+    bool ReadProduct(const json& value, SimulatedSensorSetup& setup) {
         if (value.is_string()) {
             const auto model = value.get<std::string>();
             if (model == "TRKPRIM") {
-                spec.productId = PRODUCT_ID_TRKPRIM;
+                setup.productId = PRODUCT_ID_TRKPRIM;
             } else if (model == "TRKBAS") {
-                spec.productId = PRODUCT_ID_TRKBAS;
+                setup.productId = PRODUCT_ID_TRKBAS;
             } else {
                 return Fail("product", "unknown model \"" + model + "\"");
             }
@@ -121,22 +121,22 @@ class ScenarioReader {
         if (!ReadInteger(value, "product", 0, 0xFFFF, number)) {
             return false;
         }
-        spec.productId = static_cast<std::uint16_t>(number);
+        setup.productId = static_cast<std::uint16_t>(number);
         return true;
     }
 
-    bool ReadOrder(const json& value, SimulatedSensorSpec& spec) {
+    bool ReadOrder(const json& value, SimulatedSensorSetup& setup) {
         if (value == "stream-first") {
-            spec.commandInterfaceFirst = false;
+            setup.commandInterfaceFirst = false;
         } else if (value == "command-first") {
-            spec.commandInterfaceFirst = true;
+            setup.commandInterfaceFirst = true;
         } else {
             return Fail("order", "must be \"stream-first\" or \"command-first\"");
         }
         return true;
     }
 
-    bool ReadRegisters(const json& value, SimulatedSensorSpec& spec) {
+    bool ReadRegisters(const json& value, SimulatedSensorSetup& setup) {
         if (!value.is_object()) {
             return Fail("registers", "must be an object of address: value");
         }
@@ -156,23 +156,24 @@ class ScenarioReader {
             } else if (!ReadInteger(byte, name, 0, 0xFF, number)) {
                 return false;
             }
-            spec.registers[static_cast<std::uint8_t>(*address)] = static_cast<std::uint8_t>(number);
+            setup.registers[static_cast<std::uint8_t>(*address)] =
+                static_cast<std::uint8_t>(number);
         }
         return true;
     }
 
-    bool ReadAcceleration(const json& value, SimulatedSensorSpec& spec) {
+    bool ReadAcceleration(const json& value, SimulatedSensorSetup& setup) {
         std::array<std::int64_t, 3> counts{};
         if (!ReadTriple(value, "acceleration", -kLargestCount, kLargestCount, counts)) {
             return false;
         }
-        spec.acceleration =
+        setup.acceleration =
             AccelSample{static_cast<std::int16_t>(counts[0]), static_cast<std::int16_t>(counts[1]),
                         static_cast<std::int16_t>(counts[2])};
         return true;
     }
 
-    bool ReadStream(const json& value, SimulatedSensorSpec& spec) {
+    bool ReadStream(const json& value, SimulatedSensorSetup& setup) {
         if (!value.is_array() || value.empty()) {
             return Fail("stream", "must be a non-empty array of [x, y, z] triples");
         }
@@ -181,33 +182,33 @@ class ScenarioReader {
             if (!ReadTriple(value[i], "stream[" + std::to_string(i) + "]", 0, 0xFFFF, raw)) {
                 return false;
             }
-            spec.stream.push_back({static_cast<std::uint16_t>(raw[0]),
-                                   static_cast<std::uint16_t>(raw[1]),
-                                   static_cast<std::uint16_t>(raw[2])});
+            setup.stream.push_back({static_cast<std::uint16_t>(raw[0]),
+                                    static_cast<std::uint16_t>(raw[1]),
+                                    static_cast<std::uint16_t>(raw[2])});
         }
         return true;
     }
 
-    bool ReadTimes(const json& sensor, SimulatedSensorSpec& spec) {
+    bool ReadTimes(const json& sensor, SimulatedSensorSetup& setup) {
         std::int64_t number = 0;
         if (sensor.contains("stream_period_ms")) {
             if (!ReadInteger(sensor["stream_period_ms"], "stream_period_ms", 1, 10000, number)) {
                 return false;
             }
-            spec.streamPeriod = std::chrono::milliseconds(number);
+            setup.streamPeriod = std::chrono::milliseconds(number);
         }
         if (sensor.contains("plug_ms")) {
             if (!ReadInteger(sensor["plug_ms"], "plug_ms", 0, kLongestTimeMs, number)) {
                 return false;
             }
-            spec.plugAt = std::chrono::milliseconds(number);
+            setup.plugAt = std::chrono::milliseconds(number);
         }
         if (sensor.contains("unplug_ms")) {
             if (!ReadInteger(sensor["unplug_ms"], "unplug_ms", 0, kLongestTimeMs, number)) {
                 return false;
             }
-            spec.unplugAt = std::chrono::milliseconds(number);
-            if (*spec.unplugAt <= spec.plugAt) {
+            setup.unplugAt = std::chrono::milliseconds(number);
+            if (*setup.unplugAt <= setup.plugAt) {
                 return Fail("unplug_ms", "must be later than plug_ms");
             }
         }
@@ -275,13 +276,13 @@ class ScenarioReader {
     std::string problem_;
 };
 
-SimulatedSensorSpec LivelySensor(std::u16string serial, std::uint16_t product,
-                                 std::map<std::uint8_t, std::uint8_t> registers) {
-    SimulatedSensorSpec spec;
-    spec.serial = std::move(serial);
-    spec.productId = product;
-    spec.registers = std::move(registers);
-    return spec;
+SimulatedSensorSetup LivelySensor(std::u16string serial, std::uint16_t product,
+                                  std::map<std::uint8_t, std::uint8_t> registers) {
+    SimulatedSensorSetup setup;
+    setup.serial = std::move(serial);
+    setup.productId = product;
+    setup.registers = std::move(registers);
+    return setup;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace tarvik::platform {
 
 // One simulated sensor as a scenario describes it. Without data registers, acceleration or
 // stream it moves lively.
-struct SimulatedSensorSpec {
+struct SimulatedSensorSetup {
     std::u16string serial;  // at most 16 UTF-16 code units
     std::uint16_t vendorId = SENSOR_VENDOR_ID;
     std::uint16_t productId = PRODUCT_ID_TRKPRIM;
@@ -30,7 +30,7 @@ struct SimulatedSensorSpec {
 };
 
 struct SimulationScenario {
-    std::vector<SimulatedSensorSpec> sensors;
+    std::vector<SimulatedSensorSetup> sensors;
 };
 
 // Two lively TRKPRIM sensors ("TP-0001", "TP-0002") and one lively TRKBAS sensor ("TB-0001").

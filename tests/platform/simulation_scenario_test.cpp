@@ -25,7 +25,7 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
     ASSERT_TRUE(scenario) << error;
     ASSERT_EQ(scenario->sensors.size(), 3u);
 
-    const SimulatedSensorSpec& full = scenario->sensors[0];
+    const SimulatedSensorSetup& full = scenario->sensors[0];
     EXPECT_EQ(full.serial, u"P1");
     EXPECT_EQ(full.productId, PRODUCT_ID_TRKPRIM);
     EXPECT_EQ(full.vendorId, 4617);
@@ -39,7 +39,7 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
     EXPECT_EQ(full.plugAt, 5ms);
     EXPECT_EQ(full.unplugAt, 5000ms);
 
-    const SimulatedSensorSpec& plain = scenario->sensors[1];
+    const SimulatedSensorSetup& plain = scenario->sensors[1];
     EXPECT_EQ(plain.serial, u"");
     EXPECT_EQ(plain.productId, PRODUCT_ID_TRKBAS);
     EXPECT_EQ(plain.vendorId, SENSOR_VENDOR_ID);

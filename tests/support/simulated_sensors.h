@@ -11,13 +11,13 @@ namespace tarvik::testing {
 
 // A simulated sensor of the sensor vendor that always reports the same counts, so a test knows
 // every value it will show.
-inline platform::SimulatedSensorSpec FixedSensor(std::u16string serial, std::uint16_t product,
-                                                 AccelSample counts) {
-    platform::SimulatedSensorSpec spec;
-    spec.serial = std::move(serial);
-    spec.productId = product;
-    spec.acceleration = counts;
-    return spec;
+inline platform::SimulatedSensorSetup FixedSensor(std::u16string serial, std::uint16_t product,
+                                                  AccelSample counts) {
+    platform::SimulatedSensorSetup setup;
+    setup.serial = std::move(serial);
+    setup.productId = product;
+    setup.acceleration = counts;
+    return setup;
 }
 
 }  // namespace tarvik::testing
