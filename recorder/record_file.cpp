@@ -88,7 +88,15 @@ std::error_code RecordFile::AppendLine(std::string_view asciiLine) {
     if (fd_ < 0) {
         return std::make_error_code(std::errc::bad_file_descriptor);
     }
-    return WriteAll(fd_, EncodeUtf16Le(asciiLine));
+    if (std::error_code error = WriteAll(fd_, EncodeUtf16Le(asciiLine))) {
+        return error;
+    }
+    // On the medium before the next tick, so a power loss costs at most the line being
+    // written. Files that cannot be synchronised (a pipe, say) are written unsynchronised.
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) {
+        return LastError();
+    }
+    return {};
 }
 
 void RecordFile::Close() {

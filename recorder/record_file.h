@@ -29,8 +29,8 @@ class RecordFile {
     // Opens an existing file for appending; fails when it is missing or locked.
     std::error_code OpenForAppend(const std::filesystem::path& path);
 
-    // Appends one ASCII line, line end included, at the end of the file. The line goes to the
-    // system at once; nothing is kept back in a buffer of ours.
+    // Appends one ASCII line, line end included, at the end of the file, and waits until it is
+    // on the medium; nothing is kept back in a buffer of ours.
     std::error_code AppendLine(std::string_view asciiLine);
 
     // Closes the file if it is open, releasing its lock.
