@@ -5,12 +5,12 @@
 #include <atomic>
 #include <string>
 
+#include "platform/device_services.h"
 #include "recorder/record_file.h"
 #include "recorder/record_line.h"
 #include "recorder/record_list_model.h"
 #include "sensor/discovery.h"
 #include "sensor/periodic_tick.h"
-#include "sensor/platform/device_services.h"
 #include "ui/prompts.h"
 #include "ui/template_dialog.h"
 

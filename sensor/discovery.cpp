@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/invalid_interface.h"
 #include "sensor/identifiers.h"
-#include "sensor/platform/invalid_interface.h"
 
 namespace tarvik {
+
+using platform::DeviceServices;
+using platform::HidInterface;
 
 namespace {
 

@@ -6,15 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "sensor/platform/device_services.h"
+#include "platform/device_services.h"
+#include "platform/sensor_records.h"
 
 // Finding the attached sensors and opening one of them by serial number.
 namespace tarvik {
-
-using platform::DeviceServices;
-using platform::HidInterface;
-
-inline constexpr std::size_t kMaxSerialLength = 16;  // UTF-16 code units
 
 struct SensorListEntry {
     std::u16string serial;  // empty = free entry
@@ -40,24 +36,24 @@ struct DeviceConnection {
     static constexpr std::size_t kCommandSlot = 1;
 
     // The slots, by the indices above.
-    std::array<std::unique_ptr<HidInterface>, kSlotCount> handles;
+    std::array<std::unique_ptr<platform::HidInterface>, kSlotCount> handles;
     platform::HidCaps caps;  // of the last interface opened in enumeration order
 
-    HidInterface* Stream() const { return handles[kStreamSlot].get(); }
-    HidInterface* Command() const { return handles[kCommandSlot].get(); }
+    platform::HidInterface* Stream() const { return handles[kStreamSlot].get(); }
+    platform::HidInterface* Command() const { return handles[kCommandSlot].get(); }
 };
 
 // Adds the present sensors of the vendor to the caller's cleared list; returns how many.
-int EnumerateSensors(DeviceServices& services, ModelFilter filter, SensorList& list);
+int EnumerateSensors(platform::DeviceServices& services, ModelFilter filter, SensorList& list);
 
 // The serial number of an interface opened for querying, up to its first NUL and at most
 // 16 code units; empty when it cannot be read.
-std::u16string ReadSensorSerial(HidInterface& handle);
+std::u16string ReadSensorSerial(platform::HidInterface& handle);
 
 // Opens every interface of the sensor with that serial and product into the connection's
 // slots. Slots that no matching interface reaches keep their handles; an empty serial opens
 // nothing.
-void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16string_view serial,
-                std::uint16_t product, Placement placement);
+void OpenSensor(platform::DeviceServices& services, DeviceConnection& connection,
+                std::u16string_view serial, std::uint16_t product, Placement placement);
 
 }  // namespace tarvik

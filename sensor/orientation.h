@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sensor/protocol.h"
+#include "platform/sensor_records.h"
 
 namespace tarvik {
 

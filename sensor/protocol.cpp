@@ -5,6 +5,8 @@
 
 namespace tarvik {
 
+using platform::HidInterface;
+
 namespace {
 
 constexpr std::size_t kCommandReportLength = 9;  // report ID + 8 bytes

@@ -3,23 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "sensor/platform/device_services.h"
+#include "platform/device_services.h"
+#include "platform/sensor_records.h"
 #include "sensor/sensor_model.h"
 
 // Report exchanges with one interface of a sensor. A null handle is a slot that was never
 // filled. Nothing here throws or locks: one handle carries one exchange at a time, and keeping
 // exchanges apart is the caller's duty.
 namespace tarvik {
-
-using platform::HidInterface;
-
-// One reading of the command interface: signed counts made from 14-bit fields.
-struct AccelSample {
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    std::int16_t z = 0;
-    friend bool operator==(const AccelSample&, const AccelSample&) = default;
-};
 
 // One reading of the stream interface: unsigned values around the model's centre value.
 struct StreamSample {
@@ -51,23 +42,23 @@ std::int16_t FieldToCount(std::uint16_t field);
 std::uint16_t FieldFromBytes(std::uint8_t low, std::uint8_t high);
 
 // Sends the mode report and reads its answer. True on failure, false on success.
-bool SendModeReport(HidInterface* handle, std::uint8_t mode);
+bool SendModeReport(platform::HidInterface* handle, std::uint8_t mode);
 // Burst-reads the acceleration. True on failure (sample untouched), false on success.
-bool ReadAcceleration(HidInterface* handle, AccelSample& sample);
+bool ReadAcceleration(platform::HidInterface* handle, AccelSample& sample);
 // The register byte at address 0x00..0x7F; 0 when the exchange fails.
-std::uint8_t ReadRegister(HidInterface* handle, std::uint8_t address);
+std::uint8_t ReadRegister(platform::HidInterface* handle, std::uint8_t address);
 // True when the report was written. No answer is read.
-bool WriteRegister(HidInterface* handle, std::uint8_t address, std::uint8_t value);
+bool WriteRegister(platform::HidInterface* handle, std::uint8_t address, std::uint8_t value);
 // True when the report was written. No answer is read.
-bool SendZeroReport(HidInterface* handle);
+bool SendZeroReport(platform::HidInterface* handle);
 
-RangeAndBandwidth ReadRangeAndBandwidth(HidInterface* handle, SensorModel model);
-void WriteRangeCode(HidInterface* handle, SensorModel model, int code);
-void WriteBandwidthCode(HidInterface* handle, SensorModel model, int code);
+RangeAndBandwidth ReadRangeAndBandwidth(platform::HidInterface* handle, SensorModel model);
+void WriteRangeCode(platform::HidInterface* handle, SensorModel model, int code);
+void WriteBandwidthCode(platform::HidInterface* handle, SensorModel model, int code);
 
 // Reads one stream report of `length` bytes into the caller's buffer, which lives as long as
 // the measurement, and decodes it. A failed read decodes the buffer's previous content again.
-StreamSample ReadStreamSample(HidInterface* handle, std::size_t length,
+StreamSample ReadStreamSample(platform::HidInterface* handle, std::size_t length,
                               std::vector<std::uint8_t>& buffer);
 
 }  // namespace tarvik

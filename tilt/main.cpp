@@ -1,4 +1,4 @@
-#include "sensor/platform/device_services.h"
+#include "platform/device_services.h"
 #include "tilt/slantra_app.h"
 #include "tilt/slantra_dlg.h"
 #include "ui/program_startup.h"

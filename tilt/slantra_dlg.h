@@ -4,9 +4,9 @@
 #include <QIcon>
 #include <QString>
 
+#include "platform/device_services.h"
 #include "sensor/orientation.h"
 #include "sensor/periodic_tick.h"
-#include "sensor/platform/device_services.h"
 #include "tilt/switchable_connection.h"
 #include "tilt/tilt_texts.h"
 #include "ui/prompts.h"

@@ -4,7 +4,7 @@
 
 namespace tarvik::tilt {
 
-void SwitchableConnection::Select(DeviceServices& services, std::u16string_view serial) {
+void SwitchableConnection::Select(platform::DeviceServices& services, std::u16string_view serial) {
     // The interface walk takes a while; it fills a private connection so the tick need not wait.
     DeviceConnection opened;
     OpenSensor(services, opened, serial, PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/sensor_records.h"
 #include "sensor/orientation.h"
-#include "sensor/protocol.h"
 
 namespace tarvik::tilt {
 

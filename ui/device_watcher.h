@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "sensor/platform/device_services.h"
+#include "platform/device_services.h"
 
 namespace tarvik::ui {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "sensor/platform/device_services_factory.h"
+#include "backends/device_services_factory.h"
 
 namespace tarvik::ui {
 
@@ -51,7 +51,7 @@ Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
     QCoreApplication::setApplicationName(info.name);
     QCoreApplication::setApplicationVersion(info.version);
 
-    platform::BackendOptions options;
+    backends::BackendOptions options;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--help")) {
@@ -62,14 +62,14 @@ Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
             Print(stdout, info.name + QLatin1Char(' ') + info.version + QLatin1Char('\n'));
             return {nullptr, 0};
         }
-        if (!platform::ParseBackendOption(argument.toLocal8Bit().toStdString(), options)) {
+        if (!backends::ParseBackendOption(argument.toLocal8Bit().toStdString(), options)) {
             return Fail(info, QStringLiteral("unknown argument '%1'").arg(argument), true);
         }
     }
 
     std::string error;
     std::unique_ptr<platform::DeviceServices> services =
-        platform::CreateDeviceServices(options, error);
+        backends::CreateDeviceServices(options, error);
     if (!services) {
         return Fail(info, QString::fromStdString(error), false);
     }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "sensor/platform/device_services.h"
+#include "platform/device_services.h"
 
 // The start shared by every program: the command line and the device services it asks for.
 namespace tarvik::ui {

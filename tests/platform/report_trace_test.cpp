@@ -1,4 +1,4 @@
-#include "sensor/platform/report_trace.h"
+#include "platform/report_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST(ReportTraceTest, LinesFromTwoThreadsNeverMix) {
     ReportTraceServices traced(CommandBus(registers), out);
     auto a = traced.Open("/dev/a", OpenMode::ReadWrite);
     auto b = traced.Open("/dev/b", OpenMode::ReadWrite);
-    auto exchange = [](HidInterface* handle) {
+    auto exchange = [](platform::HidInterface* handle) {
         for (int i = 0; i < 300; ++i) {
             ReadRegister(handle, static_cast<std::uint8_t>(i & 0x7F));
         }

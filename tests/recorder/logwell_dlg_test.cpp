@@ -14,7 +14,7 @@
 
 #include "recorder/record_file.h"
 #include "sensor/identifiers.h"
-#include "sensor/platform/simulated_bus.h"
+#include "sim/simulated_bus.h"
 #include "tests/recorder/file_size_limit.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/simulated_sensors.h"
@@ -24,8 +24,8 @@
 namespace tarvik::recorder {
 namespace {
 
-using platform::SimulatedBus;
-using platform::SimulationScenario;
+using sim::SimulatedBus;
+using sim::SimulationScenario;
 using testing::FixedSensor;
 using testing::ReadBytes;
 using testing::ReadUtf16LeAscii;

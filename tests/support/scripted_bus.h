@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sensor/platform/device_services.h"
+#include "platform/device_services.h"
 
 namespace tarvik::testing {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "sensor/identifiers.h"
-#include "sensor/platform/simulated_bus.h"
+#include "sim/simulated_bus.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/simulated_sensors.h"
@@ -21,8 +21,8 @@
 namespace tarvik::tilt {
 namespace {
 
-using platform::SimulatedBus;
-using platform::SimulationScenario;
+using sim::SimulatedBus;
+using sim::SimulationScenario;
 using testing::FixedSensor;
 
 constexpr int kWaitMs = 3000;         // for something that comes within a few ticks

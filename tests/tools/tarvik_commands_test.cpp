@@ -6,8 +6,8 @@
 
 #include "recorder/record_file.h"
 #include "sensor/identifiers.h"
-#include "sensor/platform/simulated_bus.h"
-#include "sensor/platform/simulation_scenario.h"
+#include "sim/simulated_bus.h"
+#include "sim/simulation_scenario.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/line_text.h"
@@ -35,15 +35,15 @@ ToolOutcome RunTool(platform::DeviceServices& services,
     return outcome;
 }
 
-std::unique_ptr<platform::SimulatedBus> BusOf(std::string_view json) {
+std::unique_ptr<sim::SimulatedBus> BusOf(std::string_view json) {
     std::string error;
-    std::optional<platform::SimulationScenario> scenario =
-        platform::ParseSimulationScenario(json, "test.json", error);
+    std::optional<sim::SimulationScenario> scenario =
+        sim::ParseSimulationScenario(json, "test.json", error);
     if (!scenario) {
         ADD_FAILURE() << error;
-        return std::make_unique<platform::SimulatedBus>(platform::SimulationScenario{});
+        return std::make_unique<sim::SimulatedBus>(sim::SimulationScenario{});
     }
-    return std::make_unique<platform::SimulatedBus>(std::move(*scenario));
+    return std::make_unique<sim::SimulatedBus>(std::move(*scenario));
 }
 
 TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {

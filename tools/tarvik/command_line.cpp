@@ -72,7 +72,7 @@ class Parser {
                 parsed.action = ParsedCommandLine::Action::ShowVersion;
                 return true;
             }
-            if (!platform::ParseBackendOption(option, invocation.backend)) {
+            if (!backends::ParseBackendOption(option, invocation.backend)) {
                 return Fail("unknown option " + Quoted(option));
             }
         }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "sensor/platform/backend_options.h"
+#include "backends/backend_options.h"
 
 // The tool's command line: global options, then a command with its serial and options.
 namespace tarvik::cli {
@@ -20,7 +20,7 @@ inline constexpr std::int64_t kLongestIntervalMs = 3'599'950;
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
 
 struct Invocation {
-    platform::BackendOptions backend;
+    backends::BackendOptions backend;
     Command command = Command::List;
     std::string serial;  // as typed, UTF-8
     std::chrono::milliseconds interval = kDefaultInterval;

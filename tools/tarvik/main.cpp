@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sensor/platform/device_services_factory.h"
+#include "backends/device_services_factory.h"
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/console.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     const std::unique_ptr<tarvik::platform::DeviceServices> services =
-        tarvik::platform::CreateDeviceServices(parsed.invocation.backend, error);
+        tarvik::backends::CreateDeviceServices(parsed.invocation.backend, error);
     if (!services) {
         return Complain(console, error, kExitUsage);
     }

@@ -7,7 +7,8 @@
 
 namespace tarvik::cli {
 
-std::optional<SensorListEntry> FindSensor(DeviceServices& services, std::string_view serial) {
+std::optional<SensorListEntry> FindSensor(platform::DeviceServices& services,
+                                          std::string_view serial) {
     const std::optional<std::u16string> wanted = Utf8ToUtf16(serial);
     if (!wanted || wanted->empty()) {
         return std::nullopt;
@@ -22,7 +23,7 @@ std::optional<SensorListEntry> FindSensor(DeviceServices& services, std::string_
     return std::nullopt;
 }
 
-bool CanExchangeReports(HidInterface* handle) {
+bool CanExchangeReports(platform::HidInterface* handle) {
     return handle != nullptr && handle->Caps().has_value();
 }
 

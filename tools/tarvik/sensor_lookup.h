@@ -11,10 +11,11 @@ namespace tarvik::cli {
 
 // The present sensor of the vendor, of any model, whose serial is `serial` (UTF-8, as typed);
 // none when no sensor has it.
-std::optional<SensorListEntry> FindSensor(DeviceServices& services, std::string_view serial);
+std::optional<SensorListEntry> FindSensor(platform::DeviceServices& services,
+                                          std::string_view serial);
 
 // Whether a slot of a connection can carry reports: filled, with readable capabilities.
-bool CanExchangeReports(HidInterface* handle);
+bool CanExchangeReports(platform::HidInterface* handle);
 
 // "TRKPRIM", "TRKBAS", or another product of the vendor as its identifier, "0x%04x".
 std::string ModelName(std::uint16_t product);

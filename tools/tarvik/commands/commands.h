@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sensor/platform/device_services.h"
+#include "platform/device_services.h"
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/console.h"
 

@@ -30,7 +30,7 @@ void PrintSettings(const Console& console, SensorModel model, const RangeAndBand
 struct SettingChange {
     std::string_view name;  // "range" or "bandwidth"
     std::span<const std::string_view> texts;
-    void (*write)(HidInterface*, SensorModel, int);
+    void (*write)(platform::HidInterface*, SensorModel, int);
     int RangeAndBandwidth::*readBack;
 };
 
@@ -76,7 +76,7 @@ int SettingsCommand(platform::DeviceServices& services, const Invocation& invoca
     DeviceConnection connection;
     OpenSensor(services, connection, sensor->serial, sensor->product,
                Placement::ByOutputReportLength);
-    HidInterface* command = connection.Command();
+    platform::HidInterface* command = connection.Command();
     if (!CanExchangeReports(command)) {
         return Complain(console, "the command interface of " + name + " cannot be opened",
                         kExitFailure);

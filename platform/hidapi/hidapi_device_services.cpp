@@ -1,0 +1,199 @@
+#include "platform/hidapi/hidapi_device_services.h"
+
+#include <hidapi.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "platform/hidapi/report_descriptor.h"
+#include "platform/hidapi/wide_text.h"
+
+namespace tarvik::platform {
+
+namespace {
+
+constexpr std::size_t kMaxSerialUnits = 16;
+
+// The report descriptor of a hidraw node as the kernel exposes it; empty when unreadable.
+std::vector<std::uint8_t> ReadReportDescriptor(const std::string& nodePath) {
+    const std::filesystem::path file = std::filesystem::path("/sys/class/hidraw") /
+                                       std::filesystem::path(nodePath).filename() / "device" /
+                                       "report_descriptor";
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int TimeoutMilliseconds(std::chrono::milliseconds timeout) {
+    // hidapi waits forever for a negative timeout; ours are always bounded.
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
+        timeout.count(), 0, std::numeric_limits<int>::max()));
+}
+
+class HidapiInterface final : public HidInterface {
+  public:
+    HidapiInterface(std::string path, HidapiDeviceServices::InterfaceInfo info,
+                    std::optional<ReportDescriptorSummary> descriptor, hid_device* device)
+        : path_(std::move(path)),
+          info_(std::move(info)),
+          descriptor_(descriptor),
+          device_(device) {}
+
+    ~HidapiInterface() override {
+        if (device_ != nullptr) {
+            hid_close(device_);
+        }
+    }
+    HidapiInterface(const HidapiInterface&) = delete;
+    HidapiInterface& operator=(const HidapiInterface&) = delete;
+
+    std::optional<HidAttributes> Attributes() override { return info_.attributes; }
+    std::u16string Serial() override { return info_.serial; }
+    std::optional<HidCaps> Caps() override {
+        if (!descriptor_) {
+            return std::nullopt;
+        }
+        return descriptor_->caps;
+    }
+
+    bool Write(std::span<const std::uint8_t> report) override {
+        if (device_ == nullptr || report.empty()) {
+            return false;
+        }
+        return hid_write(device_, report.data(), report.size()) == static_cast<int>(report.size());
+    }
+
+    int Read(std::span<std::uint8_t> report, std::chrono::milliseconds timeout) override {
+        if (device_ == nullptr || report.empty()) {
+            return -1;
+        }
+        const int milliseconds = TimeoutMilliseconds(timeout);
+        if (Numbered()) {
+            return std::max(hid_read_timeout(device_, report.data(), report.size(), milliseconds),
+                            -1);
+        }
+        // hidraw hands over unnumbered reports without an ID byte: read behind byte 0 and
+        // put the ID 0 there. With room for the ID only, the data is read and dropped.
+        std::uint8_t dropped = 0;
+        const bool room = report.size() > 1;
+        const int received = hid_read_timeout(device_, room ? report.data() + 1 : &dropped,
+                                              room ? report.size() - 1 : 1, milliseconds);
+        if (received <= 0) {
+            return std::max(received, -1);
+        }
+        report[0] = 0;
+        return room ? received + 1 : 1;
+    }
+
+    bool Flush() override {
+        if (device_ == nullptr) {
+            return false;
+        }
+        // The kernel queues a bounded number of reports; the bound here only keeps a device
+        // that floods faster than we drain from holding us forever.
+        constexpr int kMaxDrained = 1024;
+        std::uint8_t discard[64];
+        for (int i = 0; i < kMaxDrained; ++i) {
+            const int received = hid_read_timeout(device_, discard, sizeof discard, 0);
+            if (received < 0) {
+                return false;
+            }
+            if (received == 0) {
+                break;
+            }
+        }
+        return true;
+    }
+
+    const std::string& Path() const override { return path_; }
+
+  private:
+    bool Numbered() const { return descriptor_ && descriptor_->numberedReports; }
+
+    std::string path_;
+    HidapiDeviceServices::InterfaceInfo info_;
+    std::optional<ReportDescriptorSummary> descriptor_;
+    hid_device* device_;  // null for a query handle
+};
+
+}  // namespace
+
+HidapiDeviceServices::HidapiDeviceServices()
+    : initialised_(hid_init() == 0), monitor_(UdevMonitor::Create("hidraw")) {}
+
+HidapiDeviceServices::~HidapiDeviceServices() {
+    if (initialised_) {
+        hid_exit();
+    }
+}
+
+void HidapiDeviceServices::Refresh() {
+    known_.clear();
+    if (!initialised_) {
+        return;
+    }
+    hid_device_info* devices = hid_enumerate(0, 0);
+    // An interface with several top-level collections is listed once per collection.
+    for (const hid_device_info* device = devices; device != nullptr; device = device->next) {
+        if (device->path == nullptr) {
+            continue;
+        }
+        InterfaceInfo info;
+        info.attributes.vendorId = device->vendor_id;
+        info.attributes.productId = device->product_id;
+        if (device->serial_number != nullptr) {
+            info.serial = WideToUtf16(device->serial_number, kMaxSerialUnits);
+        }
+        known_.try_emplace(device->path, std::move(info));
+    }
+    hid_free_enumeration(devices);
+}
+
+std::vector<std::string> HidapiDeviceServices::ListInterfaces() {
+    std::lock_guard lock(mutex_);
+    Refresh();
+    std::vector<std::string> paths;
+    paths.reserve(known_.size());
+    for (const auto& entry : known_) {
+        paths.push_back(entry.first);
+    }
+    return paths;
+}
+
+std::unique_ptr<HidInterface> HidapiDeviceServices::Open(const std::string& path, OpenMode mode) {
+    std::lock_guard lock(mutex_);
+    auto found = known_.find(path);
+    if (found == known_.end()) {
+        Refresh();
+        found = known_.find(path);
+        if (found == known_.end()) {
+            return nullptr;
+        }
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return nullptr;  // removed since it was listed
+    }
+    std::optional<ReportDescriptorSummary> descriptor =
+        ParseReportDescriptor(ReadReportDescriptor(path));
+    hid_device* device = nullptr;
+    if (mode == OpenMode::ReadWrite) {
+        device = hid_open_path(path.c_str());
+        if (device == nullptr) {
+            return nullptr;
+        }
+    }
+    return std::make_unique<HidapiInterface>(path, found->second, descriptor, device);
+}
+
+int HidapiDeviceServices::ChangeNotificationFd() {
+    return monitor_ ? monitor_->Fd() : -1;
+}
+
+bool HidapiDeviceServices::ConsumeChanges() {
+    return monitor_ && monitor_->ConsumeAddOrRemove();
+}
+
+}  // namespace tarvik::platform

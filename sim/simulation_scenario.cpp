@@ -1,0 +1,350 @@
+#include "sim/simulation_scenario.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "sensor/discovery.h"
+#include "sensor/protocol.h"
+#include "sensor/utf8_text.h"
+
+namespace tarvik::sim {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kLargestCount = 8191;
+constexpr std::int64_t kLongestTimeMs = 24LL * 60 * 60 * 1000;  // one day
+
+// Reads one scenario; every check stops at the first problem and leaves its text in `problem_`.
+class ScenarioReader {
+  public:
+    bool Read(const json& root, SimulationScenario& scenario) {
+        if (!root.is_object()) {
+            return Fail("", "the scenario must be a JSON object");
+        }
+        for (const auto& [key, value] : root.items()) {
+            if (key != "sensors") {
+                return Fail("", "unknown key \"" + key + "\"");
+            }
+        }
+        const auto sensors = root.find("sensors");
+        if (sensors == root.end()) {
+            return Fail("", "the key \"sensors\" is missing");
+        }
+        if (!sensors->is_array()) {
+            return Fail("sensors", "must be an array");
+        }
+        for (std::size_t i = 0; i < sensors->size(); ++i) {
+            where_ = "sensors[" + std::to_string(i) + "]";
+            SimulatedSensorSetup setup;
+            if (!ReadSensor((*sensors)[i], setup)) {
+                return false;
+            }
+            scenario.sensors.push_back(std::move(setup));
+        }
+        return true;
+    }
+
+    const std::string& Problem() const { return problem_; }
+
+  private:
+    bool ReadSensor(const json& sensor, SimulatedSensorSetup& setup) {
+        static const std::set<std::string> kKeys{
+            "serial",       "product", "vendor",           "order",   "registers",
+            "acceleration", "stream",  "stream_period_ms", "plug_ms", "unplug_ms"};
+        if (!sensor.is_object()) {
+            return Fail("", "must be an object");
+        }
+        for (const auto& [key, value] : sensor.items()) {
+            if (!kKeys.contains(key)) {
+                return Fail("", "unknown key \"" + key + "\"");
+            }
+        }
+        if (!sensor.contains("serial")) {
+            return Fail("", "the key \"serial\" is missing");
+        }
+        if (!sensor.contains("product")) {
+            return Fail("", "the key \"product\" is missing");
+        }
+        if (!ReadSerial(sensor["serial"], setup) || !ReadProduct(sensor["product"], setup)) {
+            return false;
+        }
+        if (sensor.contains("vendor")) {
+            std::int64_t vendor = 0;
+            if (!ReadInteger(sensor["vendor"], "vendor", 0, 0xFFFF, vendor)) {
+                return false;
+            }
+            setup.vendorId = static_cast<std::uint16_t>(vendor);
+        }
+        return (!sensor.contains("order") || ReadOrder(sensor["order"], setup)) &&
+               (!sensor.contains("registers") || ReadRegisters(sensor["registers"], setup)) &&
+               (!sensor.contains("acceleration") ||
+                ReadAcceleration(sensor["acceleration"], setup)) &&
+               (!sensor.contains("stream") || ReadStream(sensor["stream"], setup)) &&
+               ReadTimes(sensor, setup);
+    }
+
+    bool ReadSerial(const json& value, SimulatedSensorSetup& setup) {
+        if (!value.is_string()) {
+            return Fail("serial", "must be a text");
+        }
+        auto serial = Utf8ToUtf16(value.get<std::string>());
+        if (!serial) {
+            return Fail("serial", "is not valid UTF-8");
+        }
+        if (serial->size() > kMaxSerialLength) {
+            return Fail("serial", "is longer than 16 UTF-16 code units");
+        }
+        setup.serial = std::move(*serial);
+        return true;
+    }
+
+    bool ReadProduct(const json& value, SimulatedSensorSetup& setup) {
+        if (value.is_string()) {
+            const auto model = value.get<std::string>();
+            if (model == "TRKPRIM") {
+                setup.productId = PRODUCT_ID_TRKPRIM;
+            } else if (model == "TRKBAS") {
+                setup.productId = PRODUCT_ID_TRKBAS;
+            } else {
+                return Fail("product", "unknown model \"" + model + "\"");
+            }
+            return true;
+        }
+        std::int64_t number = 0;
+        if (!ReadInteger(value, "product", 0, 0xFFFF, number)) {
+            return false;
+        }
+        setup.productId = static_cast<std::uint16_t>(number);
+        return true;
+    }
+
+    bool ReadOrder(const json& value, SimulatedSensorSetup& setup) {
+        if (value == "stream-first") {
+            setup.commandInterfaceFirst = false;
+        } else if (value == "command-first") {
+            setup.commandInterfaceFirst = true;
+        } else {
+            return Fail("order", "must be \"stream-first\" or \"command-first\"");
+        }
+        return true;
+    }
+
+    bool ReadRegisters(const json& value, SimulatedSensorSetup& setup) {
+        if (!value.is_object()) {
+            return Fail("registers", "must be an object of address: value");
+        }
+        for (const auto& [key, byte] : value.items()) {
+            const std::string name = "registers[\"" + key + "\"]";
+            const auto address = ParseNumberText(key);
+            if (!address || *address > 0x7F) {
+                return Fail(name, "the address must be 0x00 to 0x7F");
+            }
+            std::int64_t number = 0;
+            if (byte.is_string()) {
+                const auto parsed = ParseNumberText(byte.get<std::string>());
+                if (!parsed || *parsed > 0xFF) {
+                    return Fail(name, "the value must be 0x00 to 0xFF");
+                }
+                number = *parsed;
+            } else if (!ReadInteger(byte, name, 0, 0xFF, number)) {
+                return false;
+            }
+            setup.registers[static_cast<std::uint8_t>(*address)] =
+                static_cast<std::uint8_t>(number);
+        }
+        return true;
+    }
+
+    bool ReadAcceleration(const json& value, SimulatedSensorSetup& setup) {
+        std::array<std::int64_t, 3> counts{};
+        if (!ReadTriple(value, "acceleration", -kLargestCount, kLargestCount, counts)) {
+            return false;
+        }
+        setup.acceleration =
+            AccelSample{static_cast<std::int16_t>(counts[0]), static_cast<std::int16_t>(counts[1]),
+                        static_cast<std::int16_t>(counts[2])};
+        return true;
+    }
+
+    bool ReadStream(const json& value, SimulatedSensorSetup& setup) {
+        if (!value.is_array() || value.empty()) {
+            return Fail("stream", "must be a non-empty array of [x, y, z] triples");
+        }
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            std::array<std::int64_t, 3> raw{};
+            if (!ReadTriple(value[i], "stream[" + std::to_string(i) + "]", 0, 0xFFFF, raw)) {
+                return false;
+            }
+            setup.stream.push_back({static_cast<std::uint16_t>(raw[0]),
+                                    static_cast<std::uint16_t>(raw[1]),
+                                    static_cast<std::uint16_t>(raw[2])});
+        }
+        return true;
+    }
+
+    bool ReadTimes(const json& sensor, SimulatedSensorSetup& setup) {
+        std::int64_t number = 0;
+        if (sensor.contains("stream_period_ms")) {
+            if (!ReadInteger(sensor["stream_period_ms"], "stream_period_ms", 1, 10000, number)) {
+                return false;
+            }
+            setup.streamPeriod = std::chrono::milliseconds(number);
+        }
+        if (sensor.contains("plug_ms")) {
+            if (!ReadInteger(sensor["plug_ms"], "plug_ms", 0, kLongestTimeMs, number)) {
+                return false;
+            }
+            setup.plugAt = std::chrono::milliseconds(number);
+        }
+        if (sensor.contains("unplug_ms")) {
+            if (!ReadInteger(sensor["unplug_ms"], "unplug_ms", 0, kLongestTimeMs, number)) {
+                return false;
+            }
+            setup.unplugAt = std::chrono::milliseconds(number);
+            if (*setup.unplugAt <= setup.plugAt) {
+                return Fail("unplug_ms", "must be later than plug_ms");
+            }
+        }
+        return true;
+    }
+
+    bool ReadTriple(const json& value, const std::string& name, std::int64_t lowest,
+                    std::int64_t highest, std::array<std::int64_t, 3>& out) {
+        if (!value.is_array() || value.size() != 3) {
+            return Fail(name, "must be an array of three numbers");
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!ReadInteger(value[i], name, lowest, highest, out[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool ReadInteger(const json& value, const std::string& name, std::int64_t lowest,
+                     std::int64_t highest, std::int64_t& out) {
+        const std::string range = "must be a whole number from " + std::to_string(lowest) + " to " +
+                                  std::to_string(highest);
+        if (value.is_number_unsigned()) {
+            const auto n = value.get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(highest)) {
+                return Fail(name, range);
+            }
+            out = static_cast<std::int64_t>(n);
+            return out >= lowest || Fail(name, range);
+        }
+        if (!value.is_number_integer()) {
+            return Fail(name, range);
+        }
+        out = value.get<std::int64_t>();
+        return (out >= lowest && out <= highest) || Fail(name, range);
+    }
+
+    // "0x35" or "53"; none for anything else.
+    static std::optional<std::uint32_t> ParseNumberText(std::string_view text) {
+        int base = 10;
+        if (text.starts_with("0x") || text.starts_with("0X")) {
+            text.remove_prefix(2);
+            base = 16;
+        }
+        std::uint32_t value = 0;
+        const auto* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+        if (text.empty() || ec != std::errc() || ptr != end) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    bool Fail(const std::string& key, const std::string& text) {
+        std::string where = where_;
+        if (!key.empty()) {
+            where += where.empty() ? key : "." + key;
+        }
+        problem_ = where.empty() ? text : where + ": " + text;
+        return false;
+    }
+
+    std::string where_;
+    std::string problem_;
+};
+
+SimulatedSensorSetup LivelySensor(std::u16string serial, std::uint16_t product,
+                                  std::map<std::uint8_t, std::uint8_t> registers) {
+    SimulatedSensorSetup setup;
+    setup.serial = std::move(serial);
+    setup.productId = product;
+    setup.registers = std::move(registers);
+    return setup;
+}
+
+}  // namespace
+
+SimulationScenario DefaultSimulationScenario() {
+    // Settings registers as a sensor leaves them after its own start: 2 G and a middle
+    // bandwidth, so that the traces use the screen well.
+    const std::map<std::uint8_t, std::uint8_t> prim{{kRegisterPrimRange, 0x04},
+                                                    {kRegisterPrimBandwidth, 0x30}};
+    const std::map<std::uint8_t, std::uint8_t> bas{{kRegisterBasSettings, 0x02}};
+    SimulationScenario scenario;
+    scenario.sensors.push_back(LivelySensor(u"TP-0001", PRODUCT_ID_TRKPRIM, prim));
+    scenario.sensors.push_back(LivelySensor(u"TP-0002", PRODUCT_ID_TRKPRIM, prim));
+    scenario.sensors.push_back(LivelySensor(u"TB-0001", PRODUCT_ID_TRKBAS, bas));
+    return scenario;
+}
+
+std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
+                                                          std::string_view fileName,
+                                                          std::string& error) {
+    const std::string prefix = std::string(fileName) + ": ";
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        std::string what = e.what();
+        if (const auto close = what.find("] "); what.starts_with("[") && close != what.npos) {
+            what.erase(0, close + 2);
+        }
+        error = prefix + "invalid JSON: " + what;
+        return std::nullopt;
+    }
+    ScenarioReader reader;
+    SimulationScenario scenario;
+    if (!reader.Read(root, scenario)) {
+        error = prefix + reader.Problem();
+        return std::nullopt;
+    }
+    return scenario;
+}
+
+std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path,
+                                                         std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a scenario file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be opened (" + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    return ParseSimulationScenario(text.str(), path, error);
+}
+
+}  // namespace tarvik::sim

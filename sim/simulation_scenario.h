@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sensor_records.h"
+#include "sensor/identifiers.h"
+
+namespace tarvik::sim {
+
+// One simulated sensor as a scenario describes it. Without data registers, acceleration or
+// stream it moves lively.
+struct SimulatedSensorSetup {
+    std::u16string serial;  // at most 16 UTF-16 code units
+    std::uint16_t vendorId = SENSOR_VENDOR_ID;
+    std::uint16_t productId = PRODUCT_ID_TRKPRIM;
+    bool commandInterfaceFirst = false;              // listing order of the sensor's two interfaces
+    std::map<std::uint8_t, std::uint8_t> registers;  // initial values; the others start at 0
+    std::optional<AccelSample> acceleration;         // fixed counts instead of motion
+    std::vector<std::array<std::uint16_t, 3>> stream;  // raw stream triples, repeated in turn
+    std::chrono::milliseconds streamPeriod{8};
+    std::chrono::milliseconds plugAt{0};  // after the bus starts; absent before when > 0
+    std::optional<std::chrono::milliseconds> unplugAt;
+};
+
+struct SimulationScenario {
+    std::vector<SimulatedSensorSetup> sensors;
+};
+
+// Two lively TRKPRIM sensors ("TP-0001", "TP-0002") and one lively TRKBAS sensor ("TB-0001").
+SimulationScenario DefaultSimulationScenario();
+
+// Reads a JSON scenario file. None with `error` naming the file and the problem when the file
+// cannot be read or describes something that cannot be simulated.
+std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path,
+                                                         std::string& error);
+
+// The same for JSON text already read; `fileName` only names the source in the error.
+std::optional<SimulationScenario> ParseSimulationScenario(std::string_view json,
+                                                          std::string_view fileName,
+                                                          std::string& error);
+
+}  // namespace tarvik::sim
