@@ -270,7 +270,7 @@ void CLogwellDlg::OnDeviceSelected(int index) {
     OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(), PRODUCT_ID_TRKPRIM,
                Placement::ByOutputReportLength);
     // A sensor that does not answer shows up in the list's rows, not here.
-    SendModeReport(m_connection.Command(), 0);
+    static_cast<void>(SendModeReport(m_connection.Command(), 0));
     m_startStopButton->setEnabled(true);
 }
 
@@ -372,7 +372,7 @@ void CLogwellDlg::SampleTick() {
     // One time stamp for the row and the line.
     const ClockTime time = LocalClockTime(std::time(nullptr));
     // A failed read leaves the last sample, which the row then repeats.
-    ReadAcceleration(m_connection.Command(), m_lastSample);
+    static_cast<void>(ReadAcceleration(m_connection.Command(), m_lastSample));
     const SampleRecord record = MakeSampleRecord(time, m_lastSample);
 
     std::string writeFailure;

@@ -84,32 +84,32 @@ std::uint16_t FieldFromBytes(std::uint8_t low, std::uint8_t high) {
 bool SendModeReport(HidInterface* handle, std::uint8_t mode) {
     auto caps = CommandCaps(handle);
     if (!caps || !WriteCommand(handle, *caps, mode, 0, 0)) {
-        return true;
+        return false;
     }
     std::vector<std::uint8_t> answer;
-    return !ReadAnswer(handle, caps->inputReportByteLength, answer);
+    return ReadAnswer(handle, caps->inputReportByteLength, answer);
 }
 
 bool ReadAcceleration(HidInterface* handle, AccelSample& sample) {
     auto caps = CommandCaps(handle);
     if (!caps) {
-        return true;
+        return false;
     }
     handle->Flush();
     if (!WriteCommand(handle, *caps, kCommandBurstRead, kRegisterDataStart | kRegisterReadFlag,
                       0)) {
-        return true;
+        return false;
     }
     // The sensor's answer is read with the output report length, which equals the input one
     // on the command interface.
     std::vector<std::uint8_t> answer;
     if (!ReadAnswer(handle, caps->outputReportByteLength, answer)) {
-        return true;
+        return false;
     }
     sample.x = FieldToCount(FieldFromBytes(answer[3], answer[4]));
     sample.y = FieldToCount(FieldFromBytes(answer[5], answer[6]));
     sample.z = FieldToCount(FieldFromBytes(answer[7], answer[8]));
-    return false;
+    return true;
 }
 
 std::uint8_t ReadRegister(HidInterface* handle, std::uint8_t address) {

@@ -41,15 +41,18 @@ std::int16_t FieldToCount(std::uint16_t field);
 // The 14-bit field of one axis from its low and high data bytes (low two bits dropped).
 std::uint16_t FieldFromBytes(std::uint8_t low, std::uint8_t high);
 
-// Sends the mode report and reads its answer. True on failure, false on success.
-bool SendModeReport(platform::HidInterface* handle, std::uint8_t mode);
-// Burst-reads the acceleration. True on failure (sample untouched), false on success.
-bool ReadAcceleration(platform::HidInterface* handle, AccelSample& sample);
+// Every bool here is true when the exchange succeeded.
+
+// Sends the mode report and reads its answer.
+[[nodiscard]] bool SendModeReport(platform::HidInterface* handle, std::uint8_t mode);
+// Burst-reads the acceleration; a failed read leaves the sample untouched.
+[[nodiscard]] bool ReadAcceleration(platform::HidInterface* handle, AccelSample& sample);
 // The register byte at address 0x00..0x7F; 0 when the exchange fails.
 std::uint8_t ReadRegister(platform::HidInterface* handle, std::uint8_t address);
-// True when the report was written. No answer is read.
+// Only writes the report; no answer is read. The setting writes below ignore this result,
+// since their callers read the settings back.
 bool WriteRegister(platform::HidInterface* handle, std::uint8_t address, std::uint8_t value);
-// True when the report was written. No answer is read.
+// Only writes the report; no answer is read.
 bool SendZeroReport(platform::HidInterface* handle);
 
 RangeAndBandwidth ReadRangeAndBandwidth(platform::HidInterface* handle, SensorModel model);

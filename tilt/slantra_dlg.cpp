@@ -146,7 +146,7 @@ void CSlantraDlg::OnRunStop() {
         StopTicking();
         return;
     }
-    connection_.SendModeReport(0);
+    static_cast<void>(connection_.SendModeReport(0));  // a silent sensor shows in the readings
     runButton_->setText(QStringLiteral("Stopp"));
     running_ = true;
     tick_.Start(kTickPeriod, [this] { Tick(); });
@@ -162,7 +162,8 @@ void CSlantraDlg::StopTicking() {
 }
 
 void CSlantraDlg::Tick() {
-    connection_.ReadAcceleration(sample_);  // a failed read keeps the last sample
+    // A failed read keeps the last sample.
+    static_cast<void>(connection_.ReadAcceleration(sample_));
     angles_ = ComputeOrientation(sample_);
     QMetaObject::invokeMethod(
         this, [this, texts = FormatTiltTexts(sample_, angles_)] { ShowTexts(texts); },

@@ -20,7 +20,8 @@ void SwitchableConnection::Select(platform::DeviceServices& services, std::u16st
     if (anyOpened) {
         connection_.caps = opened.caps;
     }
-    tarvik::SendModeReport(connection_.Command(), 0);
+    // A sensor that does not answer shows in its readings, not here.
+    static_cast<void>(tarvik::SendModeReport(connection_.Command(), 0));
 }
 
 bool SwitchableConnection::HasCommandInterface() const {

@@ -23,9 +23,9 @@ class SwitchableConnection {
     // True when a command interface was opened, even one whose exchanges fail.
     bool HasCommandInterface() const;
 
-    // As SendModeReport and ReadAcceleration on the command interface: true on failure.
-    bool SendModeReport(std::uint8_t mode);
-    bool ReadAcceleration(AccelSample& sample);
+    // As SendModeReport and ReadAcceleration on the command interface: true on success.
+    [[nodiscard]] bool SendModeReport(std::uint8_t mode);
+    [[nodiscard]] bool ReadAcceleration(AccelSample& sample);
 
   private:
     mutable std::mutex mutex_;

@@ -69,7 +69,7 @@ TEST_F(ProtocolTest, ReadAccelerationFlushesSendsTheBurstAndDecodesAllThreeAxes)
     const std::uint8_t data[] = {0xFC, 0x7F, 0x00, 0x80, 0x04, 0x00};
     std::copy(std::begin(data), std::end(data), &registers_[2]);
     AccelSample sample;
-    EXPECT_FALSE(ReadAcceleration(handle_.get(), sample));
+    EXPECT_TRUE(ReadAcceleration(handle_.get(), sample));
     EXPECT_EQ(sample, (AccelSample{8191, -8191, 1}));
     const Bytes burst{0, 0x87, 0x82, 0, 0, 0, 0, 0, 0};
     const Bytes answer{0, 0x87, 0x82, 0xFC, 0x7F, 0x00, 0x80, 0x04, 0x00};
@@ -80,19 +80,19 @@ TEST_F(ProtocolTest, ReadAccelerationFailureLeavesTheSampleWhole) {
     const AccelSample before{11, -22, 33};
     AccelSample sample = before;
 
-    EXPECT_TRUE(ReadAcceleration(nullptr, sample)) << "empty slot";
+    EXPECT_FALSE(ReadAcceleration(nullptr, sample)) << "empty slot";
     EXPECT_TRUE(bus_.Events().empty());
 
     Command().failRead = true;
-    EXPECT_TRUE(ReadAcceleration(handle_.get(), sample)) << "failed read";
+    EXPECT_FALSE(ReadAcceleration(handle_.get(), sample)) << "failed read";
     Command().failRead = false;
 
     Command().failWrite = true;
-    EXPECT_TRUE(ReadAcceleration(handle_.get(), sample)) << "failed write";
+    EXPECT_FALSE(ReadAcceleration(handle_.get(), sample)) << "failed write";
     Command().failWrite = false;
 
     Command().caps.reset();
-    EXPECT_TRUE(ReadAcceleration(handle_.get(), sample)) << "no capabilities";
+    EXPECT_FALSE(ReadAcceleration(handle_.get(), sample)) << "no capabilities";
 
     EXPECT_EQ(sample, before);
 }
@@ -100,18 +100,18 @@ TEST_F(ProtocolTest, ReadAccelerationFailureLeavesTheSampleWhole) {
 TEST_F(ProtocolTest, ReadAccelerationTimeoutCountsAsFailure) {
     Command().respond = nullptr;
     AccelSample sample{1, 2, 3};
-    EXPECT_TRUE(ReadAcceleration(handle_.get(), sample));
+    EXPECT_FALSE(ReadAcceleration(handle_.get(), sample));
     EXPECT_EQ(sample, (AccelSample{1, 2, 3}));
 }
 
 TEST_F(ProtocolTest, SendModeReportWritesTheModeAndReadsOneAnswerWithoutFlush) {
-    EXPECT_FALSE(SendModeReport(handle_.get(), 0));
+    EXPECT_TRUE(SendModeReport(handle_.get(), 0));
     EXPECT_EQ(bus_.Exchanges(),
               (std::vector<BusEvent>{Write(ZeroReport()), Read(Answer(0, 0, 0))}));
 
-    EXPECT_TRUE(SendModeReport(nullptr, 0));
+    EXPECT_FALSE(SendModeReport(nullptr, 0));
     Command().respond = nullptr;
-    EXPECT_TRUE(SendModeReport(handle_.get(), 0)) << "no answer";
+    EXPECT_FALSE(SendModeReport(handle_.get(), 0)) << "no answer";
 }
 
 TEST_F(ProtocolTest, ReadRegisterReturnsByteThreeOrZeroOnFailure) {
@@ -196,11 +196,11 @@ TEST_F(ProtocolTest, ReportLengthsFromTheDeviceNeverOverrunABuffer) {
     AccelSample sample{5, 5, 5};
     for (std::uint16_t length : {0, 1, 3}) {
         Command().caps = platform::HidCaps{length, length};
-        EXPECT_TRUE(ReadAcceleration(handle_.get(), sample)) << length;
+        EXPECT_FALSE(ReadAcceleration(handle_.get(), sample)) << length;
         EXPECT_EQ(ReadRegister(handle_.get(), 0x10), 0) << length;
     }
     Command().caps = platform::HidCaps{65535, 65535};
-    EXPECT_TRUE(ReadAcceleration(handle_.get(), sample));
+    EXPECT_FALSE(ReadAcceleration(handle_.get(), sample));
     EXPECT_EQ(sample, (AccelSample{5, 5, 5}));
 
     std::vector<std::uint8_t> buffer;

@@ -88,9 +88,9 @@ TEST(SimulatedBusTest, DefaultSensorsAreFoundAndOpenedAndKeepMoving) {
 
     // Gravity is felt whole, and the sensor does not sit still.
     AccelSample first, second;
-    ASSERT_FALSE(ReadAcceleration(connection.Command(), first));
+    ASSERT_TRUE(ReadAcceleration(connection.Command(), first));
     std::this_thread::sleep_for(30ms);
-    ASSERT_FALSE(ReadAcceleration(connection.Command(), second));
+    ASSERT_TRUE(ReadAcceleration(connection.Command(), second));
     EXPECT_NE(first, second);
     const double g = std::hypot(first.x, first.y, first.z) / 4096.0;
     EXPECT_NEAR(g, 1.0, 0.1);
@@ -107,12 +107,12 @@ TEST(SimulatedBusTest, ReadAccelerationGivesBackTheCountsTheSensorMeasures) {
          "registers": {"0x02": "0xFC", "0x03": "0x7F", "0x04": 0, "0x05": 128, "0x06": 4}}]})"));
     auto command = OpenOrFail(bus, "sim:0:command");
     AccelSample sample;
-    ASSERT_FALSE(ReadAcceleration(command.get(), sample));
+    ASSERT_TRUE(ReadAcceleration(command.get(), sample));
     EXPECT_EQ(sample, (AccelSample{1000, -2000, 7000}));
 
     for (const AccelSample counts : {AccelSample{8191, -8191, 0}, AccelSample{-1, 1, -4096}}) {
         ASSERT_TRUE(bus.SetAcceleration(u"P", counts));
-        ASSERT_FALSE(ReadAcceleration(command.get(), sample));
+        ASSERT_TRUE(ReadAcceleration(command.get(), sample));
         EXPECT_EQ(sample, counts);
     }
     EXPECT_FALSE(bus.SetAcceleration(u"nobody", {}));
@@ -120,7 +120,7 @@ TEST(SimulatedBusTest, ReadAccelerationGivesBackTheCountsTheSensorMeasures) {
     // Data registers from the scenario hold still.
     auto held = OpenOrFail(bus, "sim:1:command");
     for (int i = 0; i < 2; ++i) {
-        ASSERT_FALSE(ReadAcceleration(held.get(), sample));
+        ASSERT_TRUE(ReadAcceleration(held.get(), sample));
         EXPECT_EQ(sample, (AccelSample{8191, -8191, 1}));
     }
 }
@@ -287,10 +287,10 @@ TEST(SimulatedBusTest, FailingReadsFailAtOnceUntilCleared) {
     auto command = OpenOrFail(bus, "sim:0:command");
     EXPECT_TRUE(bus.SetReadsFail(u"TP-0001", true));
     AccelSample sample{5, 6, 7};
-    EXPECT_TRUE(ReadAcceleration(command.get(), sample));
+    EXPECT_FALSE(ReadAcceleration(command.get(), sample));
     EXPECT_EQ(sample, (AccelSample{5, 6, 7}));
     EXPECT_TRUE(bus.SetReadsFail(u"TP-0001", false));
-    EXPECT_FALSE(ReadAcceleration(command.get(), sample));
+    EXPECT_TRUE(ReadAcceleration(command.get(), sample));
 }
 
 }  // namespace

@@ -72,13 +72,14 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
         }
     }
 
-    SendModeReport(connection.Command(), 0);
+    // A sensor that does not answer shows in the lines, as in the recorder.
+    static_cast<void>(SendModeReport(connection.Command(), 0));
     AccelSample lastSample;
     std::error_code writeError;
     RunCountedTicks(invocation.interval, invocation.count, [&] {
         const recorder::ClockTime time = recorder::LocalClockTime(std::time(nullptr));
         // A failed read keeps the last good sample, as the recorder does.
-        ReadAcceleration(connection.Command(), lastSample);
+        static_cast<void>(ReadAcceleration(connection.Command(), lastSample));
         const recorder::SampleRecord record = recorder::MakeSampleRecord(time, lastSample);
         if (file.IsOpen()) {
             writeError = file.AppendLine(recorder::BuildRecordLine(record));
