@@ -17,6 +17,13 @@ constexpr std::array<std::string_view, 3> kBasRanges{"2 G", "4 G", "8 G"};
 constexpr std::array<std::string_view, 7> kBasBandwidths{"25 Hz",  "50 Hz",  "100 Hz", "190 Hz",
                                                          "375 Hz", "750 Hz", "1500 Hz"};
 
+std::optional<std::string_view> TextOfCode(std::span<const std::string_view> texts, int code) {
+    if (code < 0 || static_cast<std::size_t>(code) >= texts.size()) {
+        return std::nullopt;
+    }
+    return texts[static_cast<std::size_t>(code)];
+}
+
 }  // namespace
 
 std::optional<SensorModel> ModelOfProduct(std::uint16_t productId) {
@@ -45,6 +52,14 @@ std::span<const std::string_view> BandwidthTexts(SensorModel model) {
         return kPrimBandwidths;
     }
     return kBasBandwidths;
+}
+
+std::optional<std::string_view> RangeText(SensorModel model, int code) {
+    return TextOfCode(RangeTexts(model), code);
+}
+
+std::optional<std::string_view> BandwidthText(SensorModel model, int code) {
+    return TextOfCode(BandwidthTexts(model), code);
 }
 
 }  // namespace tarvik

@@ -19,4 +19,8 @@ std::uint16_t StreamCentreValue(SensorModel model);
 std::span<const std::string_view> RangeTexts(SensorModel model);
 std::span<const std::string_view> BandwidthTexts(SensorModel model);
 
+// The text of a range or bandwidth code; none for a code the model does not offer.
+std::optional<std::string_view> RangeText(SensorModel model, int code);
+std::optional<std::string_view> BandwidthText(SensorModel model, int code);
+
 }  // namespace tarvik

@@ -1,4 +1,4 @@
-#include <span>
+#include <optional>
 #include <string_view>
 
 #include "sensor/protocol.h"
@@ -10,38 +10,31 @@ namespace tarvik::cli {
 
 namespace {
 
-bool IsOffered(std::span<const std::string_view> texts, int code) {
-    return code >= 0 && static_cast<std::size_t>(code) < texts.size();
-}
-
-std::string_view TextOfCode(std::span<const std::string_view> texts, int code) {
-    return IsOffered(texts, code) ? texts[static_cast<std::size_t>(code)] : "?";
-}
-
 void PrintSettings(const Console& console, SensorModel model, const RangeAndBandwidth& settings) {
     console.out << "range\t" << settings.rangeCode << '\t'
-                << TextOfCode(RangeTexts(model), settings.rangeCode) << '\n'
+                << RangeText(model, settings.rangeCode).value_or("?") << '\n'
                 << "bandwidth\t" << settings.bandwidthCode << '\t'
-                << TextOfCode(BandwidthTexts(model), settings.bandwidthCode) << '\n'
+                << BandwidthText(model, settings.bandwidthCode).value_or("?") << '\n'
                 << std::flush;
 }
 
 // The setting a set-range or set-bandwidth invocation changes.
 struct SettingChange {
     std::string_view name;  // "range" or "bandwidth"
-    std::span<const std::string_view> texts;
+    std::size_t codeCount;
+    std::optional<std::string_view> (*textOf)(SensorModel, int);
     void (*write)(platform::HidInterface*, SensorModel, int);
     int RangeAndBandwidth::*readBack;
 };
 
 std::optional<SettingChange> ChangeOf(Command command, SensorModel model) {
     if (command == Command::SetRange) {
-        return SettingChange{"range", RangeTexts(model), &WriteRangeCode,
+        return SettingChange{"range", RangeTexts(model).size(), &RangeText, &WriteRangeCode,
                              &RangeAndBandwidth::rangeCode};
     }
     if (command == Command::SetBandwidth) {
-        return SettingChange{"bandwidth", BandwidthTexts(model), &WriteBandwidthCode,
-                             &RangeAndBandwidth::bandwidthCode};
+        return SettingChange{"bandwidth", BandwidthTexts(model).size(), &BandwidthText,
+                             &WriteBandwidthCode, &RangeAndBandwidth::bandwidthCode};
     }
     return std::nullopt;
 }
@@ -63,11 +56,11 @@ int SettingsCommand(platform::DeviceServices& services, const Invocation& invoca
             kExitFailure);
     }
     const std::optional<SettingChange> change = ChangeOf(invocation.command, *model);
-    if (change && !IsOffered(change->texts, invocation.code)) {
+    if (change && !change->textOf(*model, invocation.code)) {
         // Refused before anything is sent.
         return Complain(console,
                         "a " + ModelName(sensor->product) + " offers " + std::string(change->name) +
-                            " codes 0 to " + std::to_string(change->texts.size() - 1) + ", not " +
+                            " codes 0 to " + std::to_string(change->codeCount - 1) + ", not " +
                             std::to_string(invocation.code),
                         kExitUsage);
     }
