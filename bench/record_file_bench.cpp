@@ -1,19 +1,25 @@
-// What one record line costs the sampling tick: the line built from a sample and appended to
-// the record file, synchronised to the medium. At the shortest interval a tick has 8 ms.
+// What one record line costs the sampling tick: the line built from a sample and handed to the
+// record file, which writes it at once and brings it to the medium beside the tick. At the
+// shortest interval a tick has 8 ms. The argument is how long each sync takes (0: the real
+// medium's own time; 50: a slow medium), which the tick should not feel.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
 #include "recorder/record_file.h"
 #include "recorder/record_line.h"
+#include "tests/support/faulty_file_ops.h"
 
 namespace {
 
 void BM_AppendRecordLine(benchmark::State& state) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "tarvik-record-bench.csv";
-    tarvik::recorder::RecordFile file;
+    tarvik::testing::FaultyFileOps ops;
+    ops.syncDelay = std::chrono::milliseconds(state.range(0));
+    tarvik::recorder::RecordFile file(ops);
     if (tarvik::recorder::RecordFile::Create(path) || file.OpenForAppend(path)) {
         state.SkipWithError("the record file could not be made");
         return;
@@ -27,9 +33,14 @@ void BM_AppendRecordLine(benchmark::State& state) {
         }
     }
     file.Close();
+    state.counters["syncs"] = ops.syncsFinished.load();
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_AppendRecordLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendRecordLine)
+    ->ArgName("sync_delay_ms")
+    ->Arg(0)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

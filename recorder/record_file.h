@@ -5,6 +5,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "sensor/file_ops.h"
+#include "sensor/utf16_text_writer.h"
+
 // The recorder's record file: semicolon-separated lines, stored as UTF-16LE without a
 // byte-order mark, with CR LF line ends. Plain code, shared by the recorder dialog and the
 // command-line tool.
@@ -18,28 +21,30 @@ inline constexpr std::string_view kRecordHeader = "Zeit;X;Y;Z;Roll;Pitch;Angle;\
 // be opened.
 class RecordFile {
   public:
-    RecordFile() = default;
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile() { Close(); }
+    explicit RecordFile(FileOps& ops = SystemFileOps()) : writer_(SyncPolicy::EveryLine, ops) {}
 
-    // Creates the file, or empties an existing one, writes the header line and closes it.
-    static std::error_code Create(const std::filesystem::path& path);
+    // Creates the file, or empties an existing one, writes the header line and closes it, the
+    // header on the medium. A file that this call made and could not finish is removed again.
+    static std::error_code Create(const std::filesystem::path& path,
+                                  FileOps& ops = SystemFileOps());
 
     // Opens an existing file for appending; fails when it is missing or locked.
     std::error_code OpenForAppend(const std::filesystem::path& path);
 
-    // Appends one ASCII line, line end included, at the end of the file, and waits until it is
-    // on the medium; nothing is kept back in a buffer of ours.
-    std::error_code AppendLine(std::string_view asciiLine);
+    // Appends one ASCII line, line end included, at the end of the file, where it is visible
+    // at once; it reaches the medium shortly after, without the caller waiting for it. Returns
+    // a failure not yet reported, of this line or an earlier one; after a failure, lines are
+    // dropped until the file is closed.
+    std::error_code AppendLine(std::string_view asciiLine) { return writer_.Append(asciiLine); }
 
-    // Closes the file if it is open, releasing its lock.
-    void Close();
+    // Closes the file if it is open, once its lines are on the medium, and releases its lock.
+    // Returns a failure not yet reported.
+    std::error_code Close() { return writer_.Close(); }
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return writer_.IsOpen(); }
 
   private:
-    int fd_ = -1;
+    Utf16TextWriter writer_;
 };
 
 // A failure of the record file as its user reads it: the system's reason, or that another

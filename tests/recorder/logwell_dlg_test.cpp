@@ -389,7 +389,7 @@ TEST_F(LogwellDlgTest, ARecordFileThatCannotBeOpenedIsReportedAndTheListStillFil
 
 TEST_F(LogwellDlgTest, AFailingWriteIsReportedOnceAndTheListGoesOn) {
     const auto path = ChooseFileIn("full.csv");
-    testing::FileSizeLimit limit(60 + 2 * 76);
+    testing::FileSizeLimit limit(60 + 2 * 98 + 10);  // the third line is cut off in its middle
     StartFast();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, kWaitMs));
     const int rowsAtFailure = Rows()->rowCount();

@@ -1,0 +1,99 @@
+#include "sensor/utf16_line_reader.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+std::error_code LastError() {
+    return {errno, std::system_category()};
+}
+
+}  // namespace
+
+Utf16LineReader Utf16LineReader::FromBytes(std::string_view bytes, std::size_t maxLineUnits) {
+    return Utf16LineReader(bytes, -1, {}, maxLineUnits);
+}
+
+Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
+                                          std::size_t maxLineUnits) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Utf16LineReader({}, -1, LastError(), maxLineUnits);
+    }
+    // A file a writer holds is not finished: it counts as in use.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        const std::error_code error = LastError();
+        ::close(fd);
+        return Utf16LineReader({}, -1, error, maxLineUnits);
+    }
+    return Utf16LineReader({}, fd, {}, maxLineUnits);
+}
+
+Utf16LineReader::Utf16LineReader(std::string_view bytes, int fd, std::error_code error,
+                                 std::size_t maxLineUnits)
+    : unread_(bytes), fd_(fd), error_(error), maxLineUnits_(maxLineUnits) {}
+
+Utf16LineReader::~Utf16LineReader() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::optional<std::u16string_view> Utf16LineReader::Next() {
+    line_.clear();
+    bool anyUnit = false;
+    while (unread_.size() >= 2 || Refill()) {
+        const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(unread_[0]) |
+                                                    static_cast<unsigned char>(unread_[1]) << 8);
+        unread_.remove_prefix(2);
+        anyUnit = true;
+        if (unit == u'\n') {
+            if (!line_.empty() && line_.back() == u'\r') {
+                line_.pop_back();
+            }
+            return line_;
+        }
+        if (line_.size() < maxLineUnits_) {
+            line_.push_back(unit);
+        }
+    }
+    if (!anyUnit) {
+        return std::nullopt;
+    }
+    return line_;
+}
+
+// Reads the next piece of the file behind a byte left over from the last one; false when no
+// whole code unit is left.
+bool Utf16LineReader::Refill() {
+    if (fd_ < 0) {
+        return false;
+    }
+    const std::string leftover(unread_);
+    buffer_.resize(kPieceBytes);
+    buffer_.replace(0, leftover.size(), leftover);
+    ssize_t count = 0;
+    do {
+        count = ::read(fd_, buffer_.data() + leftover.size(), buffer_.size() - leftover.size());
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+        if (count < 0) {
+            error_ = LastError();
+        }
+        ::close(fd_);
+        fd_ = -1;
+        count = 0;
+    }
+    unread_ = std::string_view(buffer_.data(), leftover.size() + static_cast<std::size_t>(count));
+    return unread_.size() >= 2;
+}
+
+}  // namespace tarvik

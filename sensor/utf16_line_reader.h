@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace tarvik {
+
+// Reads UTF-16 little-endian text (no byte-order mark expected) line by line, from bytes in
+// memory or from a file read piece by piece. A line ends at LF, and a CR just before that LF
+// goes with it; a CR anywhere else stays in the line. The last line counts even without a line
+// end; an empty input has no lines. A single byte left over at the end is ignored. Code units
+// are passed on as they are, lone surrogates included.
+//
+// Memory stays bounded: a line longer than `maxLineUnits` is cut to that length (the rest up
+// to its LF is skipped), and a file is read in pieces of a fixed size. How many lines to read
+// is the caller's choice.
+class Utf16LineReader {
+  public:
+    static constexpr std::size_t kDefaultMaxLineUnits = 4096;
+
+    // The bytes must outlive the reader.
+    static Utf16LineReader FromBytes(std::string_view bytes,
+                                     std::size_t maxLineUnits = kDefaultMaxLineUnits);
+
+    // A file that cannot be opened, or that a writer holds locked, gives no lines and Error()
+    // tells why.
+    static Utf16LineReader FromFile(const std::filesystem::path& path,
+                                    std::size_t maxLineUnits = kDefaultMaxLineUnits);
+
+    Utf16LineReader(const Utf16LineReader&) = delete;
+    Utf16LineReader& operator=(const Utf16LineReader&) = delete;
+    ~Utf16LineReader();
+
+    // The next line without its line end, valid until the next call; none at the end of the
+    // text or after a failure.
+    std::optional<std::u16string_view> Next();
+
+    // Why the file could not be opened or read to its end; none for bytes in memory.
+    std::error_code Error() const { return error_; }
+
+  private:
+    Utf16LineReader(std::string_view bytes, int fd, std::error_code error,
+                    std::size_t maxLineUnits);
+    bool Refill();
+
+    std::string_view unread_;  // the caller's bytes, or the part of buffer_ not yet read
+    std::string buffer_;
+    int fd_;
+    std::error_code error_;
+    const std::size_t maxLineUnits_;
+    std::u16string line_;
+};
+
+}  // namespace tarvik

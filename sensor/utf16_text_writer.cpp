@@ -1,0 +1,281 @@
+#include "sensor/utf16_text_writer.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "sensor/utf8_text.h"
+
+namespace tarvik {
+
+namespace {
+
+// AtEnd gathers this much before it writes.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+std::error_code LastError() {
+    return {errno, std::system_category()};
+}
+
+void PutUnit(char16_t unit, std::string& bytes) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+}
+
+// Appends the text's UTF-16LE code units to `bytes`; false for text that is not UTF-8.
+bool EncodeUtf16Le(std::string_view utf8, std::string& bytes) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        bytes.reserve(bytes.size() + 2 * utf8.size());
+        for (const char c : utf8) {
+            PutUnit(static_cast<char16_t>(c), bytes);
+        }
+        return true;
+    }
+    const std::optional<std::u16string> units = Utf8ToUtf16(utf8);
+    if (!units) {
+        return false;
+    }
+    for (const char16_t unit : *units) {
+        PutUnit(unit, bytes);
+    }
+    return true;
+}
+
+// Opens the file for appending; with `create`, makes it when it is missing and tells whether
+// this call made it. -1 with errno set when it cannot be opened.
+int OpenForWriting(const std::filesystem::path& path, bool create, bool& created) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
+    created = false;
+    if (!create) {
+        return ::open(path.c_str(), kFlags);
+    }
+    // Tried again when the file vanishes between the two opens.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+        fd = ::open(path.c_str(), kFlags);
+        if (fd >= 0 || errno != ENOENT) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+Utf16TextWriter::Utf16TextWriter(SyncPolicy policy, FileOps& ops) : policy_(policy), ops_(ops) {}
+
+std::error_code Utf16TextWriter::Create(const std::filesystem::path& path,
+                                        std::string_view firstText) {
+    if (std::error_code error = Open(path, true)) {
+        return error;
+    }
+    removeOnFailure_ = createdHere_;
+    if (std::error_code error = Append(firstText)) {
+        NoteFailure(error);
+        Close();
+        return error;
+    }
+    removeOnFailure_ = removeOnFailure_ && policy_ == SyncPolicy::AtEnd;
+    return {};
+}
+
+std::error_code Utf16TextWriter::OpenForAppend(const std::filesystem::path& path) {
+    removeOnFailure_ = false;
+    return Open(path, false);
+}
+
+std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool create) {
+    Close();
+    bool created = false;
+    const int fd = OpenForWriting(path, create, created);
+    if (fd < 0) {
+        return LastError();
+    }
+    std::error_code error;
+    struct stat status {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &status) != 0) {
+        error = LastError();
+    }
+    // Emptied only once locked, so a file that another writer is filling stays whole.
+    const bool regular = S_ISREG(status.st_mode);
+    if (!error && create && regular) {
+        error = ops_.Truncate(fd, 0);
+    }
+    if (error) {
+        ::close(fd);
+        return error;
+    }
+    fd_ = fd;
+    path_ = path;
+    createdHere_ = created;
+    end_ = create || !regular ? 0 : static_cast<std::uint64_t>(status.st_size);
+    encoded_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        failure_ = {};
+        failureReported_ = false;
+        unsynced_ = false;
+        closing_ = false;
+    }
+    if (policy_ == SyncPolicy::EveryLine) {
+        syncer_ = std::thread([this] { SyncWhatIsWaiting(); });
+    }
+    return {};
+}
+
+std::error_code Utf16TextWriter::Append(std::string_view utf8Text) {
+    if (fd_ < 0) {
+        return std::make_error_code(std::errc::bad_file_descriptor);
+    }
+    if (HasFailed()) {
+        return TakeUnreportedFailure();
+    }
+    const std::size_t gathered = policy_ == SyncPolicy::AtEnd ? encoded_.size() : 0;
+    encoded_.resize(gathered);
+    if (!EncodeUtf16Le(utf8Text, encoded_)) {
+        encoded_.resize(gathered);
+        return std::make_error_code(std::errc::illegal_byte_sequence);
+    }
+    if (policy_ == SyncPolicy::AtEnd) {
+        if (encoded_.size() >= kBlockBytes) {
+            NoteFailure(Flush());
+        }
+        return TakeUnreportedFailure();
+    }
+    if (std::error_code error = WriteWhole(encoded_)) {
+        NoteFailure(error);
+        return TakeUnreportedFailure();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        unsynced_ = true;
+    }
+    wake_.notify_one();
+    return TakeUnreportedFailure();
+}
+
+std::error_code Utf16TextWriter::Close() {
+    if (fd_ < 0) {
+        return {};
+    }
+    if (policy_ == SyncPolicy::AtEnd) {
+        if (!HasFailed()) {
+            std::error_code error = Flush();
+            NoteFailure(error ? error : SyncToMedium());
+        }
+        encoded_.clear();
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        wake_.notify_one();
+        syncer_.join();
+    }
+    if (removeOnFailure_ && HasFailed()) {
+        RemoveIfCreatedHere();
+    }
+    if (::close(fd_) != 0 && errno != EINTR) {
+        NoteFailure(LastError());
+    }
+    fd_ = -1;
+    return TakeUnreportedFailure();
+}
+
+std::error_code Utf16TextWriter::WriteWhole(std::string_view bytes) {
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        std::size_t written = 0;
+        std::error_code error = ops_.Write(fd_, rest, written);
+        if (!error && written == 0) {
+            error = std::make_error_code(std::errc::io_error);
+        }
+        if (error) {
+            // Cut back to the last whole text, so the file (and the next run appending to it)
+            // never carries a fragment.
+            if (rest.size() < bytes.size()) {
+                ops_.Truncate(fd_, end_);
+            }
+            return error;
+        }
+        rest.remove_prefix(written);
+    }
+    end_ += bytes.size();
+    return {};
+}
+
+std::error_code Utf16TextWriter::Flush() {
+    const std::error_code error = WriteWhole(encoded_);
+    encoded_.clear();
+    return error;
+}
+
+std::error_code Utf16TextWriter::SyncToMedium() {
+    const std::error_code error = ops_.SyncData(fd_);
+    // Files that cannot be synchronised (a pipe, say) are written unsynchronised.
+    return error == std::errc::invalid_argument ? std::error_code() : error;
+}
+
+void Utf16TextWriter::SyncWhatIsWaiting() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return unsynced_ || closing_; });
+        if (!unsynced_) {
+            return;
+        }
+        // One sync commits every text written up to it, however many arrived meanwhile.
+        unsynced_ = false;
+        lock.unlock();
+        const std::error_code error = SyncToMedium();
+        lock.lock();
+        if (error && !failure_) {
+            failure_ = error;
+        }
+    }
+}
+
+void Utf16TextWriter::NoteFailure(std::error_code error) {
+    std::lock_guard lock(mutex_);
+    if (error && !failure_) {
+        failure_ = error;
+    }
+}
+
+std::error_code Utf16TextWriter::TakeUnreportedFailure() {
+    std::lock_guard lock(mutex_);
+    if (!failure_ || failureReported_) {
+        return {};
+    }
+    failureReported_ = true;
+    return failure_;
+}
+
+bool Utf16TextWriter::HasFailed() {
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(failure_);
+}
+
+void Utf16TextWriter::RemoveIfCreatedHere() {
+    struct stat open {};
+    struct stat named {};
+    // Only while the name still leads to the file this writer made.
+    if (createdHere_ && ::fstat(fd_, &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
+        ::unlink(path_.c_str());
+    }
+}
+
+}  // namespace tarvik

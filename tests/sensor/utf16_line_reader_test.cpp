@@ -1,0 +1,109 @@
+#include "sensor/utf16_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sensor/utf16_text_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvik {
+namespace {
+
+using testing::TempDir;
+using Lines = std::vector<std::u16string>;
+
+std::string Le(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+Lines ReadAll(Utf16LineReader& reader) {
+    Lines lines;
+    while (const auto line = reader.Next()) {
+        lines.emplace_back(*line);
+    }
+    return lines;
+}
+
+Lines LinesOfBytes(std::string_view bytes, std::size_t maxLineUnits) {
+    Utf16LineReader reader = Utf16LineReader::FromBytes(bytes, maxLineUnits);
+    return ReadAll(reader);
+}
+
+TEST(Utf16LineReaderTest, SplitsAtLineFeedsAndKeepsWhatIsNotALineEnd) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"empty", "", {}},
+        {"CR LF", Le(u"a;\r\nb;\r\n"), {u"a;", u"b;"}},
+        {"bare LF", Le(u"a\nb\n"), {u"a", u"b"}},
+        {"mixed, with empty lines", Le(u"a\r\n\nb\r\n\r\n"), {u"a", u"", u"b", u""}},
+        {"no final line end", Le(u"---BEGIN---\r\n---END---"), {u"---BEGIN---", u"---END---"}},
+        {"CR alone inside a line", Le(u"a\rb\r\n"), {u"a\rb"}},
+        {"CR alone at the end", Le(u"a\r"), {u"a\r"}},
+        {"only a line end", Le(u"\r\n"), {u""}},
+        {"odd byte after a line end", Le(u"ab\r\n") + "c", {u"ab"}},
+        {"odd byte inside the last line", Le(u"ab") + "c", {u"ab"}},
+        {"a single byte", "c", {}},
+        {"lone high surrogate", Le(u"x\xD83D;\r\n"), {u"x\xD83D;"}},
+        {"lone low surrogate", Le(u"\xDE00\n"), {u"\xDE00"}},
+        {"surrogate pair", Le(u"😀\n"), {u"😀"}},
+        {"high surrogate before the line end", Le(u"\xD83D\r\nz"), {u"\xD83D", u"z"}},
+        {"LF only as a whole code unit", std::string("\x0A\x20\x20\x0A", 4), {u"\x200A\x0A20"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinesOfBytes(c.bytes, Utf16LineReader::kDefaultMaxLineUnits), c.lines) << c.what;
+    }
+}
+
+TEST(Utf16LineReaderTest, ALongLineIsCutAndTheNextLineStartsAfterItsLineEnd) {
+    EXPECT_EQ(LinesOfBytes(Le(u"abcdef\r\ngh\r\n"), 3), (Lines{u"abc", u"gh"}));
+}
+
+TEST(Utf16LineReaderTest, AFileGivesTheSameLinesAsItsBytesAcrossItsReadPieces) {
+    TempDir dir;
+    const auto path = dir / "long.csv";
+    std::string bytes;
+    for (int i = 0; i < 30000; ++i) {
+        // Lines of odd and even lengths, so line ends fall on both sides of piece borders.
+        bytes += Le(u"line " + std::u16string(static_cast<std::size_t>(i % 7), u'ß') + u";\r\n");
+    }
+    bytes += "x";
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    Utf16LineReader reader = Utf16LineReader::FromFile(path);
+    const Lines fromFile = ReadAll(reader);
+    EXPECT_FALSE(reader.Error());
+    EXPECT_EQ(fromFile.size(), 30000u);
+    EXPECT_EQ(fromFile, LinesOfBytes(bytes, Utf16LineReader::kDefaultMaxLineUnits));
+}
+
+TEST(Utf16LineReaderTest, AFileThatIsMissingOrHeldByAWriterGivesNoLinesAndTellsWhy) {
+    TempDir dir;
+    Utf16LineReader missing = Utf16LineReader::FromFile(dir / "missing.csv");
+    EXPECT_FALSE(missing.Next());
+    EXPECT_EQ(missing.Error(), std::errc::no_such_file_or_directory);
+
+    const auto path = dir / "live.csv";
+    Utf16TextWriter writer(SyncPolicy::EveryLine);
+    ASSERT_FALSE(writer.Create(path, "---INFO---\r\n"));
+    Utf16LineReader held = Utf16LineReader::FromFile(path);
+    EXPECT_FALSE(held.Next());
+    EXPECT_EQ(held.Error(), std::errc::operation_would_block);
+    ASSERT_FALSE(writer.Close());
+
+    Utf16LineReader closed = Utf16LineReader::FromFile(path);
+    EXPECT_EQ(ReadAll(closed), Lines{u"---INFO---"});
+}
+
+}  // namespace
+}  // namespace tarvik

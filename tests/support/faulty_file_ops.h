@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "sensor/file_ops.h"
+
+namespace tarvik::testing {
+
+// The system's file operations with faults put in: a disk that fills up, a medium that fails
+// or takes its time to sync, and syncs held back until the test lets them go.
+class FaultyFileOps : public PosixFileOps {
+  public:
+    // Writes get this many more bytes onto the disk; then they fail with ENOSPC.
+    std::optional<std::size_t> spaceLeft;
+    std::chrono::milliseconds syncDelay{0};
+    std::error_code syncFailure;
+    std::atomic<int> syncsStarted{0};
+    std::atomic<int> syncsFinished{0};
+
+    std::error_code Write(int fd, std::string_view bytes, std::size_t& written) override {
+        if (!spaceLeft) {
+            return PosixFileOps::Write(fd, bytes, written);
+        }
+        if (*spaceLeft == 0) {
+            written = 0;
+            return {ENOSPC, std::system_category()};
+        }
+        const std::error_code error = PosixFileOps::Write(fd, bytes.substr(0, *spaceLeft), written);
+        *spaceLeft -= written;
+        return error;
+    }
+
+    std::error_code SyncData(int fd) override {
+        ++syncsStarted;
+        {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return !held_; });
+        }
+        std::this_thread::sleep_for(syncDelay);
+        const std::error_code error = syncFailure ? syncFailure : PosixFileOps::SyncData(fd);
+        ++syncsFinished;
+        return error;
+    }
+
+    void HoldSyncs() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+
+    void ReleaseSyncs() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+};
+
+}  // namespace tarvik::testing
