@@ -17,6 +17,7 @@
 #include <ctime>
 
 #include "recorder/logwell_bitmaps.h"
+#include "recorder/record_file.h"
 #include "recorder/sampling_interval.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
@@ -105,7 +106,8 @@ CLogwellDlg::CLogwellDlg(platform::DeviceServices& services, ui::Prompts& prompt
 
 CLogwellDlg::~CLogwellDlg() {
     m_tick.Stop();
-    m_recordFile.Close();
+    // Nobody is left to tell of a failure.
+    static_cast<void>(m_session.CloseRecordFile());
 }
 
 void CLogwellDlg::OnInitDialog() {
@@ -296,9 +298,7 @@ void CLogwellDlg::OnStartStop() {
 
 void CLogwellDlg::StartSampling(int periodMs) {
     if (!m_strRecordFile.isEmpty()) {
-        const std::error_code error = m_recordFile.OpenForAppend(ToPath(m_strRecordFile));
-        m_bFileOpen = !error;
-        if (error) {
+        if (const std::error_code error = m_session.OpenRecordFile(ToPath(m_strRecordFile))) {
             ShowRecordFileWarning(
                 QStringLiteral("The record file could not be opened:\n%1\n%2\n"
                                "The data is only displayed in the list.")
@@ -318,10 +318,12 @@ void CLogwellDlg::StartSampling(int periodMs) {
 void CLogwellDlg::StopSampling() {
     // Waits for a tick in progress, so the file is never closed under its write.
     m_tick.Stop();
-    m_recordFile.Close();
-    m_bFileOpen = false;
+    const std::error_code closeFailure = m_session.CloseRecordFile();
     m_bRunning = false;
     ShowSamplingState(false);
+    if (closeFailure) {
+        ReportWriteFailure(DescribeFileError(closeFailure));
+    }
 }
 
 void CLogwellDlg::ShowSamplingState(bool sampling) {
@@ -364,31 +366,18 @@ void CLogwellDlg::done(int result) {
     if (m_bRunning) {
         StopSampling();
     }
-    m_recordFile.Close();
     QDialog::done(result);
 }
 
 void CLogwellDlg::SampleTick() {
-    // One time stamp for the row and the line.
-    const ClockTime time = LocalClockTime(std::time(nullptr));
-    // A failed read leaves the last sample, which the row then repeats.
-    static_cast<void>(ReadAcceleration(m_connection.Command(), m_lastSample));
-    const SampleRecord record = MakeSampleRecord(time, m_lastSample);
-
-    std::string writeFailure;
-    if (m_bFileSelected && m_bFileOpen) {
-        if (const std::error_code error = m_recordFile.AppendLine(BuildRecordLine(record))) {
-            m_recordFile.Close();
-            m_bFileOpen = false;
-            writeFailure = DescribeFileError(error);
-        }
-    }
-
+    RecordingTick tick = m_session.Tick();
     QMetaObject::invokeMethod(
-        this, [this, cells = BuildListCells(record)] { AddRow(cells); }, Qt::QueuedConnection);
-    if (!writeFailure.empty()) {
+        this, [this, cells = std::move(tick.cells)] { AddRow(cells); }, Qt::QueuedConnection);
+    if (tick.writeFailure) {
         QMetaObject::invokeMethod(
-            this, [this, writeFailure] { ReportWriteFailure(writeFailure); }, Qt::QueuedConnection);
+            this,
+            [this, reason = DescribeFileError(tick.writeFailure)] { ReportWriteFailure(reason); },
+            Qt::QueuedConnection);
     }
 }
 
