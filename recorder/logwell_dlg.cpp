@@ -23,6 +23,7 @@
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"
 #include "ui/requested_font.h"
+#include "ui/template_controls.h"
 
 namespace tarvik::recorder {
 
@@ -37,9 +38,8 @@ constexpr std::array<int, kListColumnCount> kColumnWidths = {75, 50, 50, 50, 75,
 
 constexpr const char* kRecordFileCaption = "Record File";
 
-QString IdName(int id) {
-    return QString::number(id);
-}
+using ui::IdName;
+using ui::MakeButton;
 
 // A chosen name without an extension gets ".csv"; any extension the user typed is kept.
 QString RecordFileName(const QString& chosen) {
@@ -51,15 +51,6 @@ QString RecordFileName(const QString& chosen) {
 
 std::filesystem::path ToPath(const QString& name) {
     return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-QPushButton* MakeButton(const QString& text, int id, const QRect& rect, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(IdName(id));
-    button->setGeometry(rect);
-    // Enter ends the dialog instead of pressing the focused button.
-    button->setAutoDefault(false);
-    return button;
 }
 
 QComboBox* MakeDropDownList(int id, const QRect& rect, QWidget* parent) {
@@ -193,6 +184,12 @@ void CLogwellDlg::CreateControls() {
     m_resetListButton = MakeButton(QStringLiteral("Reset List"), kResetListButtonId,
                                    units.Rect(341, 259, 64, 14), client);
     connect(m_resetListButton, &QPushButton::clicked, this, &CLogwellDlg::OnResetList);
+
+    // Enter ends the dialog instead of pressing the focused button.
+    for (QPushButton* button :
+         {m_searchButton, m_selectFileButton, m_startStopButton, m_resetListButton}) {
+        button->setAutoDefault(false);
+    }
 }
 
 // Three parts along the bottom edge: "Time:" without a border, the clock, and an empty part
