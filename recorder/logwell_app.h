@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QApplication>
+#include "ui/dialog_application.h"
 
 namespace tarvik::recorder {
 
-class CLogwellDlg;
-
-// The application object: the window system's set-up and the main loop around the dialog.
-class CLogwellApp {
+// The recorder's application object.
+class CLogwellApp final : public ui::DialogApplication {
   public:
-    // Takes the process's arguments as the window system expects them; both must outlive it.
-    CLogwellApp(int& argc, char** argv);
-
-    // Shows the dialog modally; the program ends when it ends. Returns the exit code.
-    int Run(CLogwellDlg& dialog);
-
-  private:
-    QApplication application_;
+    CLogwellApp(int& argc, char** argv)
+        : DialogApplication(argc, argv, QStringLiteral("logwell")) {}
 };
 
 }  // namespace tarvik::recorder

@@ -17,11 +17,13 @@
 #include <ctime>
 
 #include "recorder/logwell_bitmaps.h"
+#include "recorder/record_file.h"
 #include "recorder/sampling_interval.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"
 #include "ui/requested_font.h"
+#include "ui/template_controls.h"
 
 namespace tarvik::recorder {
 
@@ -36,9 +38,8 @@ constexpr std::array<int, kListColumnCount> kColumnWidths = {75, 50, 50, 50, 75,
 
 constexpr const char* kRecordFileCaption = "Record File";
 
-QString IdName(int id) {
-    return QString::number(id);
-}
+using ui::IdName;
+using ui::MakeButton;
 
 // A chosen name without an extension gets ".csv"; any extension the user typed is kept.
 QString RecordFileName(const QString& chosen) {
@@ -50,15 +51,6 @@ QString RecordFileName(const QString& chosen) {
 
 std::filesystem::path ToPath(const QString& name) {
     return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-QPushButton* MakeButton(const QString& text, int id, const QRect& rect, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(IdName(id));
-    button->setGeometry(rect);
-    // Enter ends the dialog instead of pressing the focused button.
-    button->setAutoDefault(false);
-    return button;
 }
 
 QComboBox* MakeDropDownList(int id, const QRect& rect, QWidget* parent) {
@@ -105,7 +97,8 @@ CLogwellDlg::CLogwellDlg(platform::DeviceServices& services, ui::Prompts& prompt
 
 CLogwellDlg::~CLogwellDlg() {
     m_tick.Stop();
-    m_recordFile.Close();
+    // Nobody is left to tell of a failure.
+    static_cast<void>(m_session.CloseRecordFile());
 }
 
 void CLogwellDlg::OnInitDialog() {
@@ -191,6 +184,12 @@ void CLogwellDlg::CreateControls() {
     m_resetListButton = MakeButton(QStringLiteral("Reset List"), kResetListButtonId,
                                    units.Rect(341, 259, 64, 14), client);
     connect(m_resetListButton, &QPushButton::clicked, this, &CLogwellDlg::OnResetList);
+
+    // Enter ends the dialog instead of pressing the focused button.
+    for (QPushButton* button :
+         {m_searchButton, m_selectFileButton, m_startStopButton, m_resetListButton}) {
+        button->setAutoDefault(false);
+    }
 }
 
 // Three parts along the bottom edge: "Time:" without a border, the clock, and an empty part
@@ -296,9 +295,7 @@ void CLogwellDlg::OnStartStop() {
 
 void CLogwellDlg::StartSampling(int periodMs) {
     if (!m_strRecordFile.isEmpty()) {
-        const std::error_code error = m_recordFile.OpenForAppend(ToPath(m_strRecordFile));
-        m_bFileOpen = !error;
-        if (error) {
+        if (const std::error_code error = m_session.OpenRecordFile(ToPath(m_strRecordFile))) {
             ShowRecordFileWarning(
                 QStringLiteral("The record file could not be opened:\n%1\n%2\n"
                                "The data is only displayed in the list.")
@@ -318,10 +315,12 @@ void CLogwellDlg::StartSampling(int periodMs) {
 void CLogwellDlg::StopSampling() {
     // Waits for a tick in progress, so the file is never closed under its write.
     m_tick.Stop();
-    m_recordFile.Close();
-    m_bFileOpen = false;
+    const std::error_code closeFailure = m_session.CloseRecordFile();
     m_bRunning = false;
     ShowSamplingState(false);
+    if (closeFailure) {
+        ReportWriteFailure(DescribeFileError(closeFailure));
+    }
 }
 
 void CLogwellDlg::ShowSamplingState(bool sampling) {
@@ -364,31 +363,18 @@ void CLogwellDlg::done(int result) {
     if (m_bRunning) {
         StopSampling();
     }
-    m_recordFile.Close();
     QDialog::done(result);
 }
 
 void CLogwellDlg::SampleTick() {
-    // One time stamp for the row and the line.
-    const ClockTime time = LocalClockTime(std::time(nullptr));
-    // A failed read leaves the last sample, which the row then repeats.
-    static_cast<void>(ReadAcceleration(m_connection.Command(), m_lastSample));
-    const SampleRecord record = MakeSampleRecord(time, m_lastSample);
-
-    std::string writeFailure;
-    if (m_bFileSelected && m_bFileOpen) {
-        if (const std::error_code error = m_recordFile.AppendLine(BuildRecordLine(record))) {
-            m_recordFile.Close();
-            m_bFileOpen = false;
-            writeFailure = DescribeFileError(error);
-        }
-    }
-
+    RecordingTick tick = m_session.Tick();
     QMetaObject::invokeMethod(
-        this, [this, cells = BuildListCells(record)] { AddRow(cells); }, Qt::QueuedConnection);
-    if (!writeFailure.empty()) {
+        this, [this, cells = std::move(tick.cells)] { AddRow(cells); }, Qt::QueuedConnection);
+    if (tick.writeFailure) {
         QMetaObject::invokeMethod(
-            this, [this, writeFailure] { ReportWriteFailure(writeFailure); }, Qt::QueuedConnection);
+            this,
+            [this, reason = DescribeFileError(tick.writeFailure)] { ReportWriteFailure(reason); },
+            Qt::QueuedConnection);
     }
 }
 

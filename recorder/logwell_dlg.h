@@ -2,13 +2,12 @@
 
 #include <QString>
 #include <QTimer>
-#include <atomic>
 #include <string>
 
 #include "platform/device_services.h"
-#include "recorder/record_file.h"
 #include "recorder/record_line.h"
 #include "recorder/record_list_model.h"
+#include "recorder/recording_session.h"
 #include "sensor/discovery.h"
 #include "sensor/periodic_tick.h"
 #include "ui/prompts.h"
@@ -76,7 +75,8 @@ class CLogwellDlg final : public ui::TemplateDialog {
     void ChooseRecordFile();
     void OnExit();
 
-    // Runs on the tick thread; hands its row to the UI thread without waiting.
+    // Runs on the tick thread; hands what the session's tick shows to the UI thread without
+    // waiting.
     void SampleTick();
     void AddRow(const ListCells& cells);
     void ReportWriteFailure(const std::string& reason);
@@ -85,15 +85,14 @@ class CLogwellDlg final : public ui::TemplateDialog {
     platform::DeviceServices& m_services;
     ui::Prompts& m_prompts;
 
-    DeviceConnection m_connection;  // read by the tick only while sampling runs
+    DeviceConnection m_connection;  // opened only while no tick runs
     QString m_strDevice;
     bool m_bRunning = false;  // UI thread only
     PeriodicTick m_tick;
     QString m_strRecordFile;
-    std::atomic<bool> m_bFileSelected{false};
-    RecordFile m_recordFile;  // the tick's while sampling runs, the UI thread's otherwise
-    std::atomic<bool> m_bFileOpen{false};
-    AccelSample m_lastSample;  // tick only; carries over from one run to the next
+    bool m_bFileSelected = false;
+    // Holds the record file and the last sample; the tick's while sampling runs.
+    RecordingSession m_session{m_connection};
 
     RecordListModel m_rows;
     QTimer m_clock;

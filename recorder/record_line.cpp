@@ -43,7 +43,7 @@ SampleRecord MakeSampleRecord(const ClockTime& time, const AccelSample& sample) 
     return record;
 }
 
-std::string BuildRecordLine(const SampleRecord& record) {
+std::string BuildRecordLine(const SampleRecord& record, RecordLineStyle style) {
     std::string line = FormatClockTime(record.time) + ';';
     for (const std::int16_t count : {record.sample.x, record.sample.y, record.sample.z}) {
         line += std::to_string(count) + ';';
@@ -51,9 +51,11 @@ std::string BuildRecordLine(const SampleRecord& record) {
     for (const double degrees : {record.roll, record.pitch, record.angle}) {
         line += Angle(degrees) + ';';
     }
-    line += "\r\n";
+    if (style == RecordLineStyle::Console) {
+        return line + '\n';
+    }
     std::replace(line.begin(), line.end(), '.', ',');
-    return line;
+    return line + "\r\n";
 }
 
 ListCells BuildListCells(const SampleRecord& record) {

@@ -35,9 +35,14 @@ struct SampleRecord {
 
 SampleRecord MakeSampleRecord(const ClockTime& time, const AccelSample& sample);
 
-// The record file line of a sample, ASCII with its CR LF: every field followed by ';', the
-// angles with three decimals and a decimal comma, "NaN" for a not-a-number angle.
-std::string BuildRecordLine(const SampleRecord& record);
+// Where a record line goes: the record file takes decimal commas and CR LF, a console decimal
+// full stops and LF.
+enum class RecordLineStyle { File, Console };
+
+// The record line of a sample, ASCII with its line end: every field followed by ';', the
+// angles with three decimals, "NaN" for a not-a-number angle.
+std::string BuildRecordLine(const SampleRecord& record,
+                            RecordLineStyle style = RecordLineStyle::File);
 
 inline constexpr std::size_t kListColumnCount = 7;
 using ListCells = std::array<std::string, kListColumnCount>;

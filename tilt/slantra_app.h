@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QApplication>
+#include "ui/dialog_application.h"
 
 namespace tarvik::tilt {
 
-class CSlantraDlg;
-
-// The application object: the window system's set-up and the main loop around the dialog.
-class CSlantraApp {
+// The tilt display's application object.
+class CSlantraApp final : public ui::DialogApplication {
   public:
-    // Takes the process's arguments as the window system expects them; both must outlive it.
-    CSlantraApp(int& argc, char** argv);
-
-    // Shows the dialog modally; the program ends when it ends. Returns the exit code.
-    int Run(CSlantraDlg& dialog);
-
-  private:
-    QApplication application_;
+    CSlantraApp(int& argc, char** argv)
+        : DialogApplication(argc, argv, QStringLiteral("slantra")) {}
 };
 
 }  // namespace tarvik::tilt

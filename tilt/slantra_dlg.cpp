@@ -10,6 +10,7 @@
 #include "tilt/slantra_icon.h"
 #include "ui/dialog_units.h"
 #include "ui/requested_font.h"
+#include "ui/template_controls.h"
 
 namespace tarvik::tilt {
 
@@ -24,9 +25,7 @@ QString FaceName() {
     return QStringLiteral("Segoe UI");
 }
 
-QString IdName(int id) {
-    return QString::number(id);
-}
+using ui::IdName;
 
 }  // namespace
 
@@ -86,9 +85,8 @@ void CSlantraDlg::CreateControls() {
                              deviceList_->sizeHint().height());
     connect(deviceList_, &QComboBox::activated, this, &CSlantraDlg::OnDeviceSelected);
 
-    runButton_ = new QPushButton(QStringLiteral("Run"), this);
-    runButton_->setObjectName(IdName(kRunButtonId));
-    runButton_->setGeometry(units.Rect(226, 56, 86, 15));
+    runButton_ =
+        ui::MakeButton(QStringLiteral("Run"), kRunButtonId, units.Rect(226, 56, 86, 15), this);
     connect(runButton_, &QPushButton::clicked, this, &CSlantraDlg::OnRunStop);
 
     // Each value sits on its group box as a sibling, as in the template.

@@ -6,24 +6,19 @@
 #include <sstream>
 #include <thread>
 
+#include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "tests/support/scripted_bus.h"
+#include "tests/support/scripted_sensor.h"
 
 namespace tarvik::platform {
 namespace {
-
-using testing::ScriptedInterface;
 
 std::unique_ptr<tarvik::testing::ScriptedBus> CommandBus(
     std::shared_ptr<std::uint8_t[]> registers) {
     auto bus = std::make_unique<tarvik::testing::ScriptedBus>();
     for (const char* path : {"/dev/a", "/dev/b"}) {
-        ScriptedInterface command;
-        command.path = path;
-        command.attributes = HidAttributes{0x1209, 0x0001};
-        command.caps = HidCaps{9, 9};
-        command.respond = tarvik::testing::RegisterResponder(registers);
-        bus->Add(std::move(command));
+        bus->Add(tarvik::testing::CommandInterface(path, u"", PRODUCT_ID_TRKPRIM, registers));
     }
     return bus;
 }

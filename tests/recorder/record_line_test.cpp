@@ -53,6 +53,14 @@ TEST(RecordLineTest, AWholeLineIsThirtyEightCharacters) {
     EXPECT_EQ(line.size(), 38u);
 }
 
+TEST(RecordLineTest, TheConsoleLineKeepsTheDecimalFullStopAndEndsInALineFeed) {
+    const SampleRecord record = MakeSampleRecord(kNoon, {1000, -2000, 7000});
+    EXPECT_EQ(BuildRecordLine(record, RecordLineStyle::Console),
+              "12:00:00;1000;-2000;7000;-15.793;7.821;-17.715;\n");
+    EXPECT_EQ(BuildRecordLine(MakeSampleRecord(kNoon, {0, 0, 0}), RecordLineStyle::Console),
+              "12:00:00;0;0;0;NaN;NaN;NaN;\n");
+}
+
 TEST(RecordLineTest, TimeHasTwoDigitsAndMinusOneForWhatCouldNotBeConverted) {
     EXPECT_EQ(FormatClockTime({0, 0, 0}), "00:00:00");
     EXPECT_EQ(FormatClockTime({23, 59, 59}), "23:59:59");

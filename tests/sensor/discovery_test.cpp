@@ -4,30 +4,16 @@
 
 #include "sensor/identifiers.h"
 #include "tests/support/scripted_bus.h"
+#include "tests/support/scripted_sensor.h"
 
 namespace tarvik {
 namespace {
 
 using testing::BusEvent;
+using testing::CommandInterface;
 using testing::ScriptedBus;
 using testing::ScriptedInterface;
-
-ScriptedInterface Stream(const std::string& path, std::u16string serial,
-                         std::uint16_t product = PRODUCT_ID_TRKPRIM) {
-    ScriptedInterface i;
-    i.path = path;
-    i.attributes = platform::HidAttributes{SENSOR_VENDOR_ID, product};
-    i.serial = std::move(serial);
-    i.caps = platform::HidCaps{7, 0};
-    return i;
-}
-
-ScriptedInterface Command(const std::string& path, std::u16string serial,
-                          std::uint16_t product = PRODUCT_ID_TRKPRIM) {
-    ScriptedInterface i = Stream(path, std::move(serial), product);
-    i.caps = platform::HidCaps{9, 9};
-    return i;
-}
+using testing::StreamInterface;
 
 std::vector<std::u16string> Serials(const SensorList& list) {
     std::vector<std::u16string> serials;
@@ -42,10 +28,10 @@ std::vector<std::u16string> Serials(const SensorList& list) {
 
 TEST(EnumerateSensorsTest, ListsEachSerialOnceInWalkOrder) {
     ScriptedBus bus;
-    bus.Add(Stream("a0", u"A"));
-    bus.Add(Command("b0", u"B"));
-    bus.Add(Command("a1", u"A"));
-    bus.Add(Stream("b1", u"B"));
+    bus.Add(StreamInterface("a0", u"A"));
+    bus.Add(CommandInterface("b0", u"B"));
+    bus.Add(CommandInterface("a1", u"A"));
+    bus.Add(StreamInterface("b1", u"B"));
     SensorList list;
     EXPECT_EQ(EnumerateSensors(bus, ModelFilter::TrkPrimOnly, list), 2);
     EXPECT_EQ(Serials(list), (std::vector<std::u16string>{u"A", u"B"}));
@@ -55,9 +41,9 @@ TEST(EnumerateSensorsTest, ListsEachSerialOnceInWalkOrder) {
 
 TEST(EnumerateSensorsTest, FiltersByVendorAndModel) {
     ScriptedBus bus;
-    bus.Add(Command("bas", u"BAS", PRODUCT_ID_TRKBAS));
-    bus.Add(Command("prim", u"PRIM"));
-    ScriptedInterface foreign = Command("foreign", u"F");
+    bus.Add(CommandInterface("bas", u"BAS", PRODUCT_ID_TRKBAS));
+    bus.Add(CommandInterface("prim", u"PRIM"));
+    ScriptedInterface foreign = CommandInterface("foreign", u"F");
     foreign.attributes->vendorId = static_cast<std::uint16_t>(SENSOR_VENDOR_ID + 1);
     bus.Add(foreign);
 
@@ -73,15 +59,15 @@ TEST(EnumerateSensorsTest, FiltersByVendorAndModel) {
 
 TEST(EnumerateSensorsTest, SkipsInterfacesThatCannotBeQueriedAndEmptySerials) {
     ScriptedBus bus;
-    ScriptedInterface unopenable = Command("x", u"X");
+    ScriptedInterface unopenable = CommandInterface("x", u"X");
     unopenable.failQueryOpen = true;
-    ScriptedInterface noAttributes = Command("y", u"Y");
+    ScriptedInterface noAttributes = CommandInterface("y", u"Y");
     noAttributes.attributes.reset();
     bus.Add(unopenable);
     bus.Add(noAttributes);
-    bus.Add(Command("empty", u""));
-    bus.Add(Command("long", u"0123456789abcdefXYZ"));
-    bus.Add(Command("nul", std::u16string(u"N1\0junk", 7)));
+    bus.Add(CommandInterface("empty", u""));
+    bus.Add(CommandInterface("long", u"0123456789abcdefXYZ"));
+    bus.Add(CommandInterface("nul", std::u16string(u"N1\0junk", 7)));
     SensorList list;
     EnumerateSensors(bus, ModelFilter::AnyProduct, list);
     EXPECT_EQ(Serials(list), (std::vector<std::u16string>{u"0123456789abcdef", u"N1"}));
@@ -96,7 +82,7 @@ TEST(EnumerateSensorsTest, NoSensorLeavesTheListEmptyAndAThirtyThirdIsNotListed)
     ScriptedBus many;
     for (int i = 0; i < 33; ++i) {
         const std::string name = "s" + std::to_string(i);
-        many.Add(Command(name, std::u16string(name.begin(), name.end())));
+        many.Add(CommandInterface(name, std::u16string(name.begin(), name.end())));
     }
     EXPECT_EQ(EnumerateSensors(many, ModelFilter::AnyProduct, list), 32);
     EXPECT_EQ(list[31].serial, u"s31");
@@ -117,9 +103,9 @@ class OpenSensorTest : public ::testing::Test {
 };
 
 TEST_F(OpenSensorTest, EnumerationOrderFillsSlotsInWalkOrderAndKeepsTheLastCaps) {
-    bus_.Add(Stream("a-stream", u"A"));
-    bus_.Add(Command("b-cmd", u"B"));
-    bus_.Add(Command("a-cmd", u"A"));
+    bus_.Add(StreamInterface("a-stream", u"A"));
+    bus_.Add(CommandInterface("b-cmd", u"B"));
+    bus_.Add(CommandInterface("a-cmd", u"A"));
     OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
     EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"a-stream", "a-cmd", "-", "-"}));
     EXPECT_EQ(connection_.caps.outputReportByteLength, 9);
@@ -128,7 +114,7 @@ TEST_F(OpenSensorTest, EnumerationOrderFillsSlotsInWalkOrderAndKeepsTheLastCaps)
 
 TEST_F(OpenSensorTest, AFifthMatchingInterfaceIsNotOpened) {
     for (int i = 0; i < 5; ++i) {
-        bus_.Add(Command("a" + std::to_string(i), u"A"));
+        bus_.Add(CommandInterface("a" + std::to_string(i), u"A"));
     }
     OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
     EXPECT_EQ(SlotPaths(), (std::vector<std::string>{"a0", "a1", "a2", "a3"}));
@@ -136,9 +122,9 @@ TEST_F(OpenSensorTest, AFifthMatchingInterfaceIsNotOpened) {
 }
 
 TEST_F(OpenSensorTest, ByOutputLengthPlacesTheStreamInSlotZeroEvenWhenVisitedSecond) {
-    bus_.Add(Command("a-cmd", u"A"));
-    bus_.Add(Stream("a-stream", u"A"));
-    ScriptedInterface odd = Command("a-odd", u"A");
+    bus_.Add(CommandInterface("a-cmd", u"A"));
+    bus_.Add(StreamInterface("a-stream", u"A"));
+    ScriptedInterface odd = CommandInterface("a-odd", u"A");
     odd.caps->outputReportByteLength = 64;
     bus_.Add(odd);
     OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::ByOutputReportLength);
@@ -146,9 +132,9 @@ TEST_F(OpenSensorTest, ByOutputLengthPlacesTheStreamInSlotZeroEvenWhenVisitedSec
 }
 
 TEST_F(OpenSensorTest, UnmatchedSerialOrEmptySerialKeepsTheEarlierConnection) {
-    bus_.Add(Stream("a-stream", u"A"));
-    bus_.Add(Command("a-cmd", u"A"));
-    bus_.Add(Command("empty-cmd", u""));
+    bus_.Add(StreamInterface("a-stream", u"A"));
+    bus_.Add(CommandInterface("a-cmd", u"A"));
+    bus_.Add(CommandInterface("empty-cmd", u""));
     OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
     bus_.ClearEvents();
 
@@ -161,9 +147,9 @@ TEST_F(OpenSensorTest, UnmatchedSerialOrEmptySerialKeepsTheEarlierConnection) {
 }
 
 TEST_F(OpenSensorTest, ReplacedHandlesAreClosedAndAFailedOpenLeavesAFailingHandle) {
-    bus_.Add(Stream("a-stream", u"A"));
-    bus_.Add(Command("a-cmd", u"A"));
-    ScriptedInterface b = Command("b-cmd", u"B");
+    bus_.Add(StreamInterface("a-stream", u"A"));
+    bus_.Add(CommandInterface("a-cmd", u"A"));
+    ScriptedInterface b = CommandInterface("b-cmd", u"B");
     b.failExchangeOpen = true;
     bus_.Add(b);
     OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "sensor/identifiers.h"
 #include "tests/support/scripted_bus.h"
+#include "tests/support/scripted_sensor.h"
 
 namespace tarvik {
 namespace {
@@ -19,12 +21,7 @@ constexpr char kCommandPath[] = "/dev/cmd";
 class ProtocolTest : public ::testing::Test {
   protected:
     ProtocolTest() : registers_(new std::uint8_t[128]()) {
-        ScriptedInterface command;
-        command.path = kCommandPath;
-        command.attributes = platform::HidAttributes{0x1209, 0x0001};
-        command.caps = platform::HidCaps{9, 9};
-        command.respond = testing::RegisterResponder(registers_);
-        bus_.Add(std::move(command));
+        bus_.Add(testing::CommandInterface(kCommandPath, u"", PRODUCT_ID_TRKPRIM, registers_));
         handle_ = bus_.Open(kCommandPath, platform::OpenMode::ReadWrite);
         bus_.ClearEvents();
     }

@@ -14,6 +14,7 @@
 #include "sim/simulated_bus.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/scripted_sensor.h"
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/widget_application.h"
 #include "ui/dialog_units.h"
@@ -193,17 +194,8 @@ void AddScriptedSensor(testing::ScriptedBus& bus, const std::string& name,
                        const std::u16string& serial) {
     auto registers = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[128]{});
     registers[0x07] = 0x7F;  // z high byte: a sensor lying flat
-    testing::ScriptedInterface stream;
-    stream.path = name + ":stream";
-    stream.attributes = platform::HidAttributes{SENSOR_VENDOR_ID, PRODUCT_ID_TRKPRIM};
-    stream.serial = serial;
-    stream.caps = platform::HidCaps{7, 0};
-    testing::ScriptedInterface command = stream;
-    command.path = name + ":command";
-    command.caps = platform::HidCaps{9, 9};
-    command.respond = testing::RegisterResponder(registers);
-    bus.Add(stream);
-    bus.Add(command);
+    bus.Add(testing::StreamInterface(name + ":stream", serial));
+    bus.Add(testing::CommandInterface(name + ":command", serial, PRODUCT_ID_TRKPRIM, registers));
 }
 
 TEST(SlantraDlgSwitchTest, SelectionsWhileRunningNeverInterleaveExchangesOnAHandle) {

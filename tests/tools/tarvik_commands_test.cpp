@@ -9,6 +9,7 @@
 #include "sim/simulated_bus.h"
 #include "sim/simulation_scenario.h"
 #include "tests/support/scripted_bus.h"
+#include "tests/support/scripted_sensor.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/line_text.h"
 #include "tests/tools/tool_outcome.h"
@@ -130,13 +131,8 @@ TEST(TarvikSettingsTest, ACodeOutsideTheModelsListIsRefusedWithNothingSent) {
         std::u16string serial;
     } sensors[] = {{"p", PRODUCT_ID_TRKPRIM, u"P1"}, {"b", PRODUCT_ID_TRKBAS, u"B1"}};
     for (const auto& sensor : sensors) {
-        testing::ScriptedInterface command;
-        command.path = sensor.path;
-        command.attributes = platform::HidAttributes{SENSOR_VENDOR_ID, sensor.product};
-        command.serial = sensor.serial;
-        command.caps = platform::HidCaps{9, 9};
-        command.respond = testing::RegisterResponder(std::make_shared<std::uint8_t[]>(0x80));
-        bus.Add(command);
+        bus.Add(testing::CommandInterface(sensor.path, sensor.serial, sensor.product,
+                                          std::make_shared<std::uint8_t[]>(0x80)));
     }
     const struct {
         std::vector<std::string_view> arguments;

@@ -1,8 +1,6 @@
-#include <ctime>
-
 #include "recorder/record_file.h"
 #include "recorder/record_line.h"
-#include "sensor/fixed_text.h"
+#include "recorder/recording_session.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
@@ -12,19 +10,6 @@
 namespace tarvik::cli {
 
 namespace {
-
-// "hh:mm:ss;x;y;z;roll;pitch;angle;" with a decimal full stop, for the console.
-std::string ConsoleLine(const recorder::SampleRecord& record) {
-    constexpr int kAngleDecimals = 3;
-    std::string line = recorder::FormatClockTime(record.time) + ';';
-    for (const std::int16_t count : {record.sample.x, record.sample.y, record.sample.z}) {
-        line += std::to_string(count) + ';';
-    }
-    for (const double degrees : {record.roll, record.pitch, record.angle}) {
-        line += FormatFixed(degrees, kAngleDecimals) + ';';
-    }
-    return line + '\n';
-}
 
 // `failure` names what failed, e.g. "cannot open the record file 'x.csv'".
 int FileProblem(const Console& console, const std::string& failure, std::error_code error) {
@@ -61,33 +46,33 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
             kExitFailure);
     }
 
-    recorder::RecordFile file;
+    recorder::RecordingSession session(connection);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
         if (const std::error_code error = recorder::RecordFile::Create(path)) {
             return FileProblem(console, "cannot create " + RecordFileName(path), error);
         }
-        if (const std::error_code error = file.OpenForAppend(path)) {
+        if (const std::error_code error = session.OpenRecordFile(path)) {
             return FileProblem(console, "cannot open " + RecordFileName(path), error);
         }
     }
 
     // A sensor that does not answer shows in the lines, as in the recorder.
     static_cast<void>(SendModeReport(connection.Command(), 0));
-    AccelSample lastSample;
     std::error_code writeError;
     RunCountedTicks(invocation.interval, invocation.count, [&] {
-        const recorder::ClockTime time = recorder::LocalClockTime(std::time(nullptr));
-        // A failed read keeps the last good sample, as the recorder does.
-        static_cast<void>(ReadAcceleration(connection.Command(), lastSample));
-        const recorder::SampleRecord record = recorder::MakeSampleRecord(time, lastSample);
-        if (file.IsOpen()) {
-            writeError = file.AppendLine(recorder::BuildRecordLine(record));
+        const recorder::RecordingTick tick = session.Tick();
+        if (invocation.outputPath) {
+            writeError = tick.writeFailure;
             return !writeError;
         }
-        console.out << ConsoleLine(record) << std::flush;
+        console.out << recorder::BuildRecordLine(tick.record, recorder::RecordLineStyle::Console)
+                    << std::flush;
         return static_cast<bool>(console.out);
     });
+    if (!writeError) {
+        writeError = session.CloseRecordFile();
+    }
 
     if (writeError) {
         return FileProblem(console, "writing " + RecordFileName(*invocation.outputPath) + " failed",

@@ -1,0 +1,56 @@
+#include "recorder/recording_session.h"
+
+#include <ctime>
+#include <type_traits>
+
+#include "sensor/protocol.h"
+
+namespace tarvik::recorder {
+
+namespace {
+
+// Adapter point: RecordFile::Close is about to report the failures of lines synced in the
+// background; until it does, closing has nothing to tell. Drop the first branch and the
+// template once it has.
+template <typename File>
+std::error_code CloseAndTell(File& file) {
+    if constexpr (std::is_void_v<decltype(file.Close())>) {
+        file.Close();
+        return {};
+    } else {
+        return file.Close();
+    }
+}
+
+}  // namespace
+
+RecordingSession::RecordingSession(const DeviceConnection& connection) : connection_(connection) {}
+
+std::error_code RecordingSession::OpenRecordFile(const std::filesystem::path& path) {
+    return file_.OpenForAppend(path);
+}
+
+std::error_code RecordingSession::CloseRecordFile() {
+    return CloseAndTell(file_);
+}
+
+RecordingTick RecordingSession::Tick() {
+    // One time stamp for the row and the line.
+    const ClockTime time = LocalClockTime(std::time(nullptr));
+    // A failed read leaves the last sample, which the row then repeats.
+    static_cast<void>(ReadAcceleration(connection_.Command(), lastSample_));
+
+    RecordingTick tick;
+    tick.record = MakeSampleRecord(time, lastSample_);
+    tick.cells = BuildListCells(tick.record);
+    if (file_.IsOpen()) {
+        if (const std::error_code error = file_.AppendLine(BuildRecordLine(tick.record))) {
+            // Told once: what closing adds after the first failure is left unsaid.
+            static_cast<void>(CloseAndTell(file_));
+            tick.writeFailure = error;
+        }
+    }
+    return tick;
+}
+
+}  // namespace tarvik::recorder
