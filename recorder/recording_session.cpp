@@ -1,28 +1,10 @@
 #include "recorder/recording_session.h"
 
 #include <ctime>
-#include <type_traits>
 
 #include "sensor/protocol.h"
 
 namespace tarvik::recorder {
-
-namespace {
-
-// Adapter point: RecordFile::Close is about to report the failures of lines synced in the
-// background; until it does, closing has nothing to tell. Drop the first branch and the
-// template once it has.
-template <typename File>
-std::error_code CloseAndTell(File& file) {
-    if constexpr (std::is_void_v<decltype(file.Close())>) {
-        file.Close();
-        return {};
-    } else {
-        return file.Close();
-    }
-}
-
-}  // namespace
 
 RecordingSession::RecordingSession(const DeviceConnection& connection) : connection_(connection) {}
 
@@ -31,7 +13,7 @@ std::error_code RecordingSession::OpenRecordFile(const std::filesystem::path& pa
 }
 
 std::error_code RecordingSession::CloseRecordFile() {
-    return CloseAndTell(file_);
+    return file_.Close();
 }
 
 RecordingTick RecordingSession::Tick() {
@@ -46,7 +28,7 @@ RecordingTick RecordingSession::Tick() {
     if (file_.IsOpen()) {
         if (const std::error_code error = file_.AppendLine(BuildRecordLine(tick.record))) {
             // Told once: what closing adds after the first failure is left unsaid.
-            static_cast<void>(CloseAndTell(file_));
+            static_cast<void>(file_.Close());
             tick.writeFailure = error;
         }
     }
