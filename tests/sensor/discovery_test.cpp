@@ -74,7 +74,7 @@ TEST(EnumerateSensorsTest, FiltersByVendorAndModel) {
 TEST(EnumerateSensorsTest, SkipsInterfacesThatCannotBeQueriedAndEmptySerials) {
     ScriptedBus bus;
     ScriptedInterface unopenable = Command("x", u"X");
-    unopenable.failQueryOpen = true;
+    unopenable.refuseQueryOpen = platform::OpenFailure{};
     ScriptedInterface noAttributes = Command("y", u"Y");
     noAttributes.attributes.reset();
     bus.Add(unopenable);
@@ -164,7 +164,7 @@ TEST_F(OpenSensorTest, ReplacedHandlesAreClosedAndAFailedOpenLeavesAFailingHandl
     bus_.Add(Stream("a-stream", u"A"));
     bus_.Add(Command("a-cmd", u"A"));
     ScriptedInterface b = Command("b-cmd", u"B");
-    b.failExchangeOpen = true;
+    b.refuseExchangeOpen = platform::OpenFailure{};
     bus_.Add(b);
     OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
     OpenSensor(bus_, connection_, u"B", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
@@ -176,6 +176,49 @@ TEST_F(OpenSensorTest, ReplacedHandlesAreClosedAndAFailedOpenLeavesAFailingHandl
 
     connection_ = DeviceConnection{};
     EXPECT_EQ(bus_.OpenHandles(), 0);
+}
+
+TEST_F(OpenSensorTest, TheFirstRefusedOpenIsReturnedAndTheSlotsAreFilledAsEver) {
+    const platform::OpenFailure busy{platform::OpenFailure::Kind::Busy, "Device or resource busy"};
+    const platform::OpenFailure denied{platform::OpenFailure::Kind::PermissionDenied,
+                                       "Permission denied"};
+    ScriptedInterface command = Command("a-cmd", u"A");
+    command.refuseExchangeOpen = busy;
+    ScriptedInterface stream = Stream("a-stream", u"A");
+    stream.refuseExchangeOpen = denied;
+    bus_.Add(command);
+    bus_.Add(stream);
+    bus_.Add(Stream("b-stream", u"B"));
+    bus_.Add(Command("b-cmd", u"B"));
+
+    const struct {
+        Placement placement;
+        std::vector<std::string> slots;
+    } cases[] = {
+        {Placement::EnumerationOrder, {"a-cmd", "a-stream", "-", "-"}},
+        {Placement::ByOutputReportLength, {"a-stream", "a-cmd", "-", "-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.placement));
+        connection_ = DeviceConnection{};
+        EXPECT_EQ(OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, c.placement), busy)
+            << "the interface visited first";
+        EXPECT_EQ(SlotPaths(), c.slots);
+        EXPECT_FALSE(connection_.Command()->Write(std::vector<std::uint8_t>(9, 0)));
+        EXPECT_EQ(bus_.OpenHandles(), 0);
+
+        EXPECT_EQ(OpenSensor(bus_, connection_, u"B", PRODUCT_ID_TRKPRIM, c.placement),
+                  std::nullopt);
+        EXPECT_EQ(bus_.OpenHandles(), 2);
+    }
+
+    // One refused interface among good ones is still reported.
+    bus_.Interface("a-cmd").refuseExchangeOpen.reset();
+    connection_ = DeviceConnection{};
+    EXPECT_EQ(
+        OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::ByOutputReportLength),
+        denied);
+    EXPECT_TRUE(connection_.Command()->Write(std::vector<std::uint8_t>(9, 0)));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class ProtocolTest : public ::testing::Test {
         command.caps = platform::HidCaps{9, 9};
         command.respond = testing::RegisterResponder(registers_);
         bus_.Add(std::move(command));
-        handle_ = bus_.Open(kCommandPath, platform::OpenMode::ReadWrite);
+        handle_ = bus_.Open(kCommandPath, platform::OpenMode::ReadWrite).handle;
         bus_.ClearEvents();
     }
 
