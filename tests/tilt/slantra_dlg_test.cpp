@@ -14,6 +14,7 @@
 #include "sim/simulated_bus.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/scripted_sensor.h"
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/widget_application.h"
 #include "ui/dialog_units.h"
@@ -188,29 +189,35 @@ TEST_F(SlantraDlgTest, EscapeAndEnterCloseTheDialogAndStopTheTick) {
     QTest::qWait(kSeveralTicksMs / 2);
 }
 
-// A sensor on the scripted bus whose command interface answers from fixed registers.
-void AddScriptedSensor(testing::ScriptedBus& bus, const std::string& name,
-                       const std::u16string& serial) {
-    auto registers = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[128]{});
-    registers[0x07] = 0x7F;  // z high byte: a sensor lying flat
-    testing::ScriptedInterface stream;
-    stream.path = name + ":stream";
-    stream.attributes = platform::HidAttributes{SENSOR_VENDOR_ID, PRODUCT_ID_TRKPRIM};
-    stream.serial = serial;
-    stream.caps = platform::HidCaps{7, 0};
-    testing::ScriptedInterface command = stream;
-    command.path = name + ":command";
-    command.caps = platform::HidCaps{9, 9};
-    command.respond = testing::RegisterResponder(registers);
-    bus.Add(stream);
-    bus.Add(command);
+TEST(SlantraDlgOpenFailureTest, ARefusedOpenIsShownOnceAtItsSelectionAndAGoodOneShowsNothing) {
+    testing::EnsureWidgetApplication();
+    testing::ScriptedBus bus;
+    testing::AddScriptedSensor(
+        bus, "denied", u"D",
+        platform::OpenFailure{platform::OpenFailure::Kind::PermissionDenied, "Permission denied"});
+    testing::AddScriptedSensor(bus, "good", u"G");
+    testing::ScriptedPrompts prompts;
+    CSlantraDlg dialog(bus, prompts);
+    auto* list = dialog.findChild<QComboBox*>(QString::number(CSlantraDlg::kDeviceListId));
+    ASSERT_EQ(list->count(), 2) << "a sensor that cannot be opened is still listed";
+
+    Q_EMIT list->activated(list->findText("D"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "The Device D cannot be opened:\npermission denied: install the udev rule (see "
+              "README)");
+    EXPECT_EQ(prompts.messages[0].caption, "Tarvik Device");
+    EXPECT_EQ(prompts.messages[0].buttons, ui::MessageButtons::Ok);
+
+    Q_EMIT list->activated(list->findText("G"));
+    EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 TEST(SlantraDlgSwitchTest, SelectionsWhileRunningNeverInterleaveExchangesOnAHandle) {
     testing::EnsureWidgetApplication();
     testing::ScriptedBus bus;
-    AddScriptedSensor(bus, "a", u"A");
-    AddScriptedSensor(bus, "b", u"B");
+    testing::AddScriptedSensor(bus, "a", u"A");
+    testing::AddScriptedSensor(bus, "b", u"B");
     testing::ScriptedPrompts prompts;
     {
         CSlantraDlg dialog(bus, prompts);
