@@ -9,6 +9,7 @@
 #include "sim/simulated_bus.h"
 #include "sim/simulation_scenario.h"
 #include "tests/support/scripted_bus.h"
+#include "tests/support/scripted_sensor.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/line_text.h"
 #include "tests/tools/tool_outcome.h"
@@ -91,6 +92,25 @@ TEST(TarvikCommandsTest, ASensorThatCannotBeUsedFailsWithStatusOne) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
     }
+}
+
+TEST(TarvikCommandsTest, ASensorThatCannotBeOpenedSaysWhyOnceWithStatusOne) {
+    testing::ScriptedBus bus;
+    testing::AddScriptedSensor(
+        bus, "d", u"D",
+        platform::OpenFailure{platform::OpenFailure::Kind::PermissionDenied, "Permission denied"});
+    const std::vector<std::vector<std::string_view>> invocations = {
+        {"settings", "D"}, {"set-range", "D", "1"}, {"record", "D"}, {"stream", "D"}};
+    for (const auto& arguments : invocations) {
+        SCOPED_TRACE(arguments[0]);
+        const ToolOutcome outcome = RunTool(bus, arguments);
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err,
+                  "tarvik: the sensor 'D' cannot be opened: permission denied: install the udev "
+                  "rule (see README)\n");
+    }
+    EXPECT_TRUE(bus.Exchanges().empty());
 }
 
 TEST(TarvikSettingsTest, ShowsAndSetsCodesWithTheirTextsAndKeepsThem) {
