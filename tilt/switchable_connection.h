@@ -19,7 +19,7 @@ class SwitchableConnection {
     // the new handles in place of the old ones (closing those) and sends the mode report through
     // the command interface. A serial that is not found keeps the interfaces as they were; the
     // mode report still goes to the command interface held. Its result is not looked at.
-    // Returns the first interface that could not be opened, as OpenSensor does.
+    // Returns why the first interface that failed to open did, as OpenSensor does.
     std::optional<platform::OpenFailure> Select(platform::DeviceServices& services,
                                                 std::u16string_view serial);
 
