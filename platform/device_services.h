@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/open_failure.h"
+
 namespace tarvik::platform {
 
 // Identity of a HID interface; only the vendor and product identifiers are looked at.
@@ -57,6 +59,12 @@ class HidInterface {
     virtual const std::string& Path() const = 0;
 };
 
+// What an open gives: a handle, or why there is none.
+struct OpenResult {
+    std::unique_ptr<HidInterface> handle;  // null when the open failed
+    OpenFailure failure;                   // why, when there is no handle
+};
+
 // The system's HID interfaces. Implemented by the hidapi backend, the simulated bus and the
 // scripted fakes of the tests.
 class DeviceServices {
@@ -65,8 +73,8 @@ class DeviceServices {
 
     // Paths of the present HID interfaces, in one stable order.
     virtual std::vector<std::string> ListInterfaces() = 0;
-    // Opens an interface; nullptr when it cannot be opened. Closing is destroying the handle.
-    virtual std::unique_ptr<HidInterface> Open(const std::string& path, OpenMode mode) = 0;
+    // Opens an interface, or says why it cannot be opened. Closing is destroying the handle.
+    virtual OpenResult Open(const std::string& path, OpenMode mode) = 0;
 
     // A file descriptor that becomes readable when interfaces were added or removed, or -1 when
     // this backend never notifies. After it became readable, call ConsumeChanges().

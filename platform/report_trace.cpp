@@ -74,12 +74,12 @@ std::vector<std::string> ReportTraceServices::ListInterfaces() {
     return traced_->ListInterfaces();
 }
 
-std::unique_ptr<HidInterface> ReportTraceServices::Open(const std::string& path, OpenMode mode) {
-    auto handle = traced_->Open(path, mode);
-    if (!handle) {
-        return nullptr;
+OpenResult ReportTraceServices::Open(const std::string& path, OpenMode mode) {
+    OpenResult opened = traced_->Open(path, mode);
+    if (opened.handle) {
+        opened.handle = std::make_unique<Handle>(std::move(opened.handle), sink_);
     }
-    return std::make_unique<Handle>(std::move(handle), sink_);
+    return opened;
 }
 
 int ReportTraceServices::ChangeNotificationFd() {

@@ -22,6 +22,7 @@
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"
+#include "ui/open_failure_message.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
 
@@ -266,8 +267,10 @@ void CLogwellDlg::OnSearch() {
 
 void CLogwellDlg::OnDeviceSelected(int index) {
     m_strDevice = m_deviceList->itemText(index);
-    OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(), PRODUCT_ID_TRKPRIM,
-               Placement::ByOutputReportLength);
+    if (const auto failure = OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(),
+                                        PRODUCT_ID_TRKPRIM, Placement::ByOutputReportLength)) {
+        ui::ShowOpenFailure(m_prompts, this, m_strDevice, *failure);
+    }
     // A sensor that does not answer shows up in the list's rows, not here.
     static_cast<void>(SendModeReport(m_connection.Command(), 0));
     m_startStopButton->setEnabled(true);

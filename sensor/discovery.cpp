@@ -10,6 +10,7 @@ namespace tarvik {
 
 using platform::DeviceServices;
 using platform::HidInterface;
+using platform::OpenFailure;
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr std::uint16_t kCommandOutputLength = 9;
 template <typename Step>
 void WalkInterfaces(DeviceServices& services, Step step) {
     for (const std::string& path : services.ListInterfaces()) {
-        std::unique_ptr<HidInterface> query = services.Open(path, platform::OpenMode::Query);
+        std::unique_ptr<HidInterface> query = services.Open(path, platform::OpenMode::Query).handle;
         if (!query) {
             continue;
         }
@@ -32,12 +33,18 @@ void WalkInterfaces(DeviceServices& services, Step step) {
     }
 }
 
-std::unique_ptr<HidInterface> OpenForExchange(DeviceServices& services, const std::string& path) {
-    std::unique_ptr<HidInterface> handle = services.Open(path, platform::OpenMode::ReadWrite);
-    if (!handle) {
+// A handle for report exchange; one on which everything fails when the open fails, whose
+// reason goes into `firstFailure` unless an earlier one is there.
+std::unique_ptr<HidInterface> OpenForExchange(DeviceServices& services, const std::string& path,
+                                              std::optional<OpenFailure>& firstFailure) {
+    platform::OpenResult opened = services.Open(path, platform::OpenMode::ReadWrite);
+    if (!opened.handle) {
+        if (!firstFailure) {
+            firstFailure = std::move(opened.failure);
+        }
         return std::make_unique<platform::InvalidInterface>(path);
     }
-    return handle;
+    return std::move(opened.handle);
 }
 
 }  // namespace
@@ -79,10 +86,12 @@ int EnumerateSensors(DeviceServices& services, ModelFilter filter, SensorList& l
     return added;
 }
 
-void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16string_view serial,
-                std::uint16_t product, Placement placement) {
+std::optional<OpenFailure> OpenSensor(DeviceServices& services, DeviceConnection& connection,
+                                      std::u16string_view serial, std::uint16_t product,
+                                      Placement placement) {
+    std::optional<OpenFailure> firstFailure;
     if (serial.empty()) {
-        return;
+        return firstFailure;
     }
     std::size_t nextSlot = 0;
     WalkInterfaces(services, [&](const std::string& path, const platform::HidAttributes& attributes,
@@ -97,7 +106,7 @@ void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16
                 return;
             }
             connection.caps = caps.value_or(platform::HidCaps{});
-            connection.handles[nextSlot++] = OpenForExchange(services, path);
+            connection.handles[nextSlot++] = OpenForExchange(services, path, firstFailure);
             return;
         }
         // The sensor shows no interface of another output length: such a one is not placed.
@@ -105,11 +114,14 @@ void OpenSensor(DeviceServices& services, DeviceConnection& connection, std::u16
             return;
         }
         if (caps->outputReportByteLength == 0) {
-            connection.handles[DeviceConnection::kStreamSlot] = OpenForExchange(services, path);
+            connection.handles[DeviceConnection::kStreamSlot] =
+                OpenForExchange(services, path, firstFailure);
         } else if (caps->outputReportByteLength == kCommandOutputLength) {
-            connection.handles[DeviceConnection::kCommandSlot] = OpenForExchange(services, path);
+            connection.handles[DeviceConnection::kCommandSlot] =
+                OpenForExchange(services, path, firstFailure);
         }
     });
+    return firstFailure;
 }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,8 +53,11 @@ std::u16string ReadSensorSerial(platform::HidInterface& handle);
 
 // Opens every interface of the sensor with that serial and product into the connection's
 // slots. Slots that no matching interface reaches keep their handles; an empty serial opens
-// nothing.
-void OpenSensor(platform::DeviceServices& services, DeviceConnection& connection,
-                std::u16string_view serial, std::uint16_t product, Placement placement);
+// nothing. A failed open still fills its slot, with a handle on which everything fails; the
+// first such failure of the call is returned, none when every open worked.
+std::optional<platform::OpenFailure> OpenSensor(platform::DeviceServices& services,
+                                                DeviceConnection& connection,
+                                                std::u16string_view serial, std::uint16_t product,
+                                                Placement placement);
 
 }  // namespace tarvik

@@ -320,15 +320,14 @@ std::vector<std::string> SimulatedBus::ListInterfaces() {
     return paths;
 }
 
-std::unique_ptr<platform::HidInterface> SimulatedBus::Open(const std::string& path,
-                                                           platform::OpenMode mode) {
+platform::OpenResult SimulatedBus::Open(const std::string& path, platform::OpenMode mode) {
     const auto parsed = ParsePath(path);
     std::lock_guard lock(state_->mutex);
     state_->ApplyDueEvents(Clock::now());
     if (!parsed || parsed->index >= state_->slots.size() || !state_->slots[parsed->index].present) {
-        return nullptr;
+        return {nullptr, {platform::OpenFailure::Kind::NoSuchDevice, "No such device"}};
     }
-    return std::make_unique<Handle>(state_, parsed->index, parsed->command, mode, path);
+    return {std::make_unique<Handle>(state_, parsed->index, parsed->command, mode, path), {}};
 }
 
 int SimulatedBus::ChangeNotificationFd() {

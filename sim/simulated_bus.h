@@ -28,8 +28,7 @@ class SimulatedBus final : public platform::DeviceServices {
     SimulatedBus& operator=(const SimulatedBus&) = delete;
 
     std::vector<std::string> ListInterfaces() override;
-    std::unique_ptr<platform::HidInterface> Open(const std::string& path,
-                                                 platform::OpenMode mode) override;
+    platform::OpenResult Open(const std::string& path, platform::OpenMode mode) override;
     // An eventfd that counts plug and unplug events.
     int ChangeNotificationFd() override;
     bool ConsumeChanges() override;

@@ -9,6 +9,7 @@
 
 #include "tilt/slantra_icon.h"
 #include "ui/dialog_units.h"
+#include "ui/open_failure_message.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
 
@@ -130,7 +131,9 @@ void CSlantraDlg::FillDeviceList() {
 
 void CSlantraDlg::OnDeviceSelected(int index) {
     selectedSerial_ = deviceList_->itemText(index);
-    connection_.Select(services_, selectedSerial_.toStdU16String());
+    if (const auto failure = connection_.Select(services_, selectedSerial_.toStdU16String())) {
+        ui::ShowOpenFailure(prompts_, this, selectedSerial_, *failure);
+    }
 }
 
 void CSlantraDlg::OnRunStop() {

@@ -4,10 +4,12 @@
 
 namespace tarvik::tilt {
 
-void SwitchableConnection::Select(platform::DeviceServices& services, std::u16string_view serial) {
+std::optional<platform::OpenFailure> SwitchableConnection::Select(
+    platform::DeviceServices& services, std::u16string_view serial) {
     // The interface walk takes a while; it fills a private connection so the tick need not wait.
     DeviceConnection opened;
-    OpenSensor(services, opened, serial, PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    std::optional<platform::OpenFailure> failure =
+        OpenSensor(services, opened, serial, PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
 
     std::lock_guard lock(mutex_);
     bool anyOpened = false;
@@ -22,6 +24,7 @@ void SwitchableConnection::Select(platform::DeviceServices& services, std::u16st
     }
     // A sensor that does not answer shows in its readings, not here.
     static_cast<void>(tarvik::SendModeReport(connection_.Command(), 0));
+    return failure;
 }
 
 bool SwitchableConnection::HasCommandInterface() const {

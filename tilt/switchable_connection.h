@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "sensor/discovery.h"
@@ -18,7 +19,9 @@ class SwitchableConnection {
     // the new handles in place of the old ones (closing those) and sends the mode report through
     // the command interface. A serial that is not found keeps the interfaces as they were; the
     // mode report still goes to the command interface held. Its result is not looked at.
-    void Select(platform::DeviceServices& services, std::u16string_view serial);
+    // Returns why the first interface that failed to open did, as OpenSensor does.
+    std::optional<platform::OpenFailure> Select(platform::DeviceServices& services,
+                                                std::u16string_view serial);
 
     // True when a command interface was opened, even one whose exchanges fail.
     bool HasCommandInterface() const;

@@ -3,11 +3,13 @@
 #include <hidapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
+#include "platform/hidapi/node_open_failure.h"
 #include "platform/hidapi/report_descriptor.h"
 #include "platform/hidapi/wide_text.h"
 
@@ -162,19 +164,19 @@ std::vector<std::string> HidapiDeviceServices::ListInterfaces() {
     return paths;
 }
 
-std::unique_ptr<HidInterface> HidapiDeviceServices::Open(const std::string& path, OpenMode mode) {
+OpenResult HidapiDeviceServices::Open(const std::string& path, OpenMode mode) {
     std::lock_guard lock(mutex_);
     auto found = known_.find(path);
     if (found == known_.end()) {
         Refresh();
         found = known_.find(path);
         if (found == known_.end()) {
-            return nullptr;
+            return {nullptr, OpenFailureOfErrno(ENODEV)};
         }
     }
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        return nullptr;  // removed since it was listed
+        return {nullptr, OpenFailureOfErrno(ENOENT)};  // removed since it was listed
     }
     std::optional<ReportDescriptorSummary> descriptor =
         ParseReportDescriptor(ReadReportDescriptor(path));
@@ -182,10 +184,13 @@ std::unique_ptr<HidInterface> HidapiDeviceServices::Open(const std::string& path
     if (mode == OpenMode::ReadWrite) {
         device = hid_open_path(path.c_str());
         if (device == nullptr) {
-            return nullptr;
+            // hidapi keeps the reason to itself; opening the node again tells it, unless what
+            // refused it has passed in the meantime.
+            return {nullptr, ProbeNodeOpen(path).value_or(OpenFailure{
+                                 OpenFailure::Kind::Other, "the HID library refused it"})};
         }
     }
-    return std::make_unique<HidapiInterface>(path, found->second, descriptor, device);
+    return {std::make_unique<HidapiInterface>(path, found->second, descriptor, device), {}};
 }
 
 int HidapiDeviceServices::ChangeNotificationFd() {

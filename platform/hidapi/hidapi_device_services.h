@@ -19,7 +19,8 @@ namespace tarvik::platform {
 // A query open does not open the device node: attributes and serial come from the
 // enumeration, report lengths from the interface's report descriptor in sysfs, so sensors are
 // listed even where their nodes are not accessible to the user. A read-write open opens the
-// node; reads give byte 0 as the report ID also for interfaces without numbered reports.
+// node and, when that fails, tells why (permission denied without the udev rule); reads give
+// byte 0 as the report ID also for interfaces without numbered reports.
 //
 // hidapi is not thread-safe. Listing and opening are serialised here; a handle is used by one
 // thread at a time and must not be destroyed while a read on it is in progress (stop the
@@ -33,7 +34,7 @@ class HidapiDeviceServices final : public DeviceServices {
     HidapiDeviceServices& operator=(const HidapiDeviceServices&) = delete;
 
     std::vector<std::string> ListInterfaces() override;
-    std::unique_ptr<HidInterface> Open(const std::string& path, OpenMode mode) override;
+    OpenResult Open(const std::string& path, OpenMode mode) override;
     int ChangeNotificationFd() override;
     bool ConsumeChanges() override;
 

@@ -31,7 +31,7 @@ TEST(ReportTraceTest, WritesOneLinePerReportAndFlushButNothingForAFailedRead) {
     std::ostringstream out;
     ReportTraceServices traced(std::move(bus), out);
     EXPECT_EQ(traced.ListInterfaces(), (std::vector<std::string>{"/dev/a", "/dev/b"}));
-    auto handle = traced.Open("/dev/a", OpenMode::ReadWrite);
+    auto handle = traced.Open("/dev/a", OpenMode::ReadWrite).handle;
     ASSERT_TRUE(handle);
 
     EXPECT_EQ(ReadRegister(handle.get(), 0x35), 0xA7);
@@ -46,12 +46,25 @@ TEST(ReportTraceTest, WritesOneLinePerReportAndFlushButNothingForAFailedRead) {
               "> /dev/a 00 82 b5 00 00 00 00 00 00\n");
 }
 
+TEST(ReportTraceTest, ARefusedOpenPassesOnItsReasonAndWritesNothing) {
+    std::shared_ptr<std::uint8_t[]> registers(new std::uint8_t[128]());
+    auto bus = CommandBus(registers);
+    const OpenFailure denied{OpenFailure::Kind::PermissionDenied, "Permission denied"};
+    bus->Interface("/dev/b").refuseExchangeOpen = denied;
+    std::ostringstream out;
+    ReportTraceServices traced(std::move(bus), out);
+    const OpenResult refused = traced.Open("/dev/b", OpenMode::ReadWrite);
+    EXPECT_EQ(refused.handle, nullptr);
+    EXPECT_EQ(refused.failure, denied);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST(ReportTraceTest, LinesFromTwoThreadsNeverMix) {
     std::shared_ptr<std::uint8_t[]> registers(new std::uint8_t[128]());
     std::ostringstream out;
     ReportTraceServices traced(CommandBus(registers), out);
-    auto a = traced.Open("/dev/a", OpenMode::ReadWrite);
-    auto b = traced.Open("/dev/b", OpenMode::ReadWrite);
+    auto a = traced.Open("/dev/a", OpenMode::ReadWrite).handle;
+    auto b = traced.Open("/dev/b", OpenMode::ReadWrite).handle;
     auto exchange = [](platform::HidInterface* handle) {
         for (int i = 0; i < 300; ++i) {
             ReadRegister(handle, static_cast<std::uint8_t>(i & 0x7F));

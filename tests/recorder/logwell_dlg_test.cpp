@@ -16,7 +16,9 @@
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
 #include "tests/recorder/file_size_limit.h"
+#include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/scripted_sensor.h"
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
@@ -455,6 +457,30 @@ TEST_F(LogwellDlgTest, EnterEscapeAndClosingEndTheDialogAndItsSamplingLikeExit) 
         RecordFile next;
         EXPECT_FALSE(next.OpenForAppend(path)) << "way " << way << ": the file is closed";
     }
+}
+
+TEST(LogwellDlgOpenFailureTest, ARefusedOpenIsShownOnceAtItsSelectionAndAGoodOneShowsNothing) {
+    testing::EnsureWidgetApplication();
+    testing::ScriptedBus bus;
+    testing::AddScriptedSensor(
+        bus, "busy", u"B",
+        platform::OpenFailure{platform::OpenFailure::Kind::Busy, "Device or resource busy"});
+    testing::AddScriptedSensor(bus, "good", u"G");
+    testing::ScriptedPrompts prompts;
+    CLogwellDlg dialog(bus, prompts);
+    dialog.findChild<QPushButton*>(QString::number(CLogwellDlg::kSearchButtonId))->click();
+    auto* list = dialog.findChild<QComboBox*>(QString::number(CLogwellDlg::kDeviceListId));
+    ASSERT_EQ(list->count(), 2) << "a sensor that cannot be opened is still listed";
+
+    Q_EMIT list->activated(list->findText("B"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "The Device B cannot be opened:\nbusy: another program holds the sensor (Device or "
+              "resource busy)");
+    EXPECT_EQ(prompts.messages[0].caption, "Tarvik Device");
+
+    Q_EMIT list->activated(list->findText("G"));
+    EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 }  // namespace

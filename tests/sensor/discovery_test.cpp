@@ -60,7 +60,7 @@ TEST(EnumerateSensorsTest, FiltersByVendorAndModel) {
 TEST(EnumerateSensorsTest, SkipsInterfacesThatCannotBeQueriedAndEmptySerials) {
     ScriptedBus bus;
     ScriptedInterface unopenable = CommandInterface("x", u"X");
-    unopenable.failQueryOpen = true;
+    unopenable.refuseQueryOpen = platform::OpenFailure{};
     ScriptedInterface noAttributes = CommandInterface("y", u"Y");
     noAttributes.attributes.reset();
     bus.Add(unopenable);
@@ -150,7 +150,7 @@ TEST_F(OpenSensorTest, ReplacedHandlesAreClosedAndAFailedOpenLeavesAFailingHandl
     bus_.Add(StreamInterface("a-stream", u"A"));
     bus_.Add(CommandInterface("a-cmd", u"A"));
     ScriptedInterface b = CommandInterface("b-cmd", u"B");
-    b.failExchangeOpen = true;
+    b.refuseExchangeOpen = platform::OpenFailure{};
     bus_.Add(b);
     OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
     OpenSensor(bus_, connection_, u"B", PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
@@ -162,6 +162,49 @@ TEST_F(OpenSensorTest, ReplacedHandlesAreClosedAndAFailedOpenLeavesAFailingHandl
 
     connection_ = DeviceConnection{};
     EXPECT_EQ(bus_.OpenHandles(), 0);
+}
+
+TEST_F(OpenSensorTest, TheFirstRefusedOpenIsReturnedAndTheSlotsAreFilledAsEver) {
+    const platform::OpenFailure busy{platform::OpenFailure::Kind::Busy, "Device or resource busy"};
+    const platform::OpenFailure denied{platform::OpenFailure::Kind::PermissionDenied,
+                                       "Permission denied"};
+    ScriptedInterface command = CommandInterface("a-cmd", u"A");
+    command.refuseExchangeOpen = busy;
+    ScriptedInterface stream = StreamInterface("a-stream", u"A");
+    stream.refuseExchangeOpen = denied;
+    bus_.Add(command);
+    bus_.Add(stream);
+    bus_.Add(StreamInterface("b-stream", u"B"));
+    bus_.Add(CommandInterface("b-cmd", u"B"));
+
+    const struct {
+        Placement placement;
+        std::vector<std::string> slots;
+    } cases[] = {
+        {Placement::EnumerationOrder, {"a-cmd", "a-stream", "-", "-"}},
+        {Placement::ByOutputReportLength, {"a-stream", "a-cmd", "-", "-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.placement));
+        connection_ = DeviceConnection{};
+        EXPECT_EQ(OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, c.placement), busy)
+            << "the interface visited first";
+        EXPECT_EQ(SlotPaths(), c.slots);
+        EXPECT_FALSE(connection_.Command()->Write(std::vector<std::uint8_t>(9, 0)));
+        EXPECT_EQ(bus_.OpenHandles(), 0);
+
+        EXPECT_EQ(OpenSensor(bus_, connection_, u"B", PRODUCT_ID_TRKPRIM, c.placement),
+                  std::nullopt);
+        EXPECT_EQ(bus_.OpenHandles(), 2);
+    }
+
+    // One refused interface among good ones is still reported.
+    bus_.Interface("a-cmd").refuseExchangeOpen.reset();
+    connection_ = DeviceConnection{};
+    EXPECT_EQ(
+        OpenSensor(bus_, connection_, u"A", PRODUCT_ID_TRKPRIM, Placement::ByOutputReportLength),
+        denied);
+    EXPECT_TRUE(connection_.Command()->Write(std::vector<std::uint8_t>(9, 0)));
 }
 
 }  // namespace

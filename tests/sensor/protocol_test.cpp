@@ -22,7 +22,7 @@ class ProtocolTest : public ::testing::Test {
   protected:
     ProtocolTest() : registers_(new std::uint8_t[128]()) {
         bus_.Add(testing::CommandInterface(kCommandPath, u"", PRODUCT_ID_TRKPRIM, registers_));
-        handle_ = bus_.Open(kCommandPath, platform::OpenMode::ReadWrite);
+        handle_ = bus_.Open(kCommandPath, platform::OpenMode::ReadWrite).handle;
         bus_.ClearEvents();
     }
 

@@ -27,7 +27,7 @@ SimulationScenario Scenario(std::string_view json) {
 }
 
 std::unique_ptr<platform::HidInterface> OpenOrFail(SimulatedBus& bus, const std::string& path) {
-    auto handle = bus.Open(path, OpenMode::ReadWrite);
+    auto handle = bus.Open(path, OpenMode::ReadWrite).handle;
     EXPECT_NE(handle, nullptr) << path;
     return handle;
 }
@@ -50,8 +50,8 @@ TEST(SimulatedBusTest, ListsBothInterfacesOfEachSensorWithTheirIdentity) {
     EXPECT_EQ(bus.ListInterfaces(), (std::vector<std::string>{"sim:0:stream", "sim:0:command",
                                                               "sim:1:command", "sim:1:stream"}));
 
-    auto stream = bus.Open("sim:0:stream", OpenMode::Query);
-    auto command = bus.Open("sim:1:command", OpenMode::Query);
+    auto stream = bus.Open("sim:0:stream", OpenMode::Query).handle;
+    auto command = bus.Open("sim:1:command", OpenMode::Query).handle;
     ASSERT_TRUE(stream && command);
     EXPECT_EQ(stream->Serial(), u"A");
     EXPECT_EQ(stream->Attributes()->vendorId, SENSOR_VENDOR_ID);
@@ -67,7 +67,7 @@ TEST(SimulatedBusTest, ListsBothInterfacesOfEachSensorWithTheirIdentity) {
         << "a query handle exchanges no reports";
 
     for (const char* path : {"sim:2:stream", "sim:0:other", "sim:00:stream", "/dev/hidraw0"}) {
-        EXPECT_EQ(bus.Open(path, OpenMode::Query), nullptr) << path;
+        EXPECT_EQ(bus.Open(path, OpenMode::Query).handle, nullptr) << path;
     }
 }
 
@@ -257,7 +257,9 @@ TEST(SimulatedBusTest, UnplugFailsOpenHandlesAndPlugAndUnplugAreNotified) {
     EXPECT_FALSE(command->Caps());
     EXPECT_FALSE(command->Flush());
     EXPECT_EQ(bus.ListInterfaces(), (std::vector<std::string>{"sim:1:stream", "sim:1:command"}));
-    EXPECT_EQ(bus.Open("sim:0:command", OpenMode::Query), nullptr);
+    const platform::OpenResult gone = bus.Open("sim:0:command", OpenMode::Query);
+    EXPECT_EQ(gone.handle, nullptr);
+    EXPECT_EQ(gone.failure.kind, platform::OpenFailure::Kind::NoSuchDevice);
 
     EXPECT_TRUE(bus.Plug(u"P"));
     EXPECT_TRUE(bus.ConsumeChanges());

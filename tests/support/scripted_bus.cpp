@@ -122,17 +122,17 @@ std::vector<std::string> ScriptedBus::ListInterfaces() {
     return paths;
 }
 
-std::unique_ptr<platform::HidInterface> ScriptedBus::Open(const std::string& path,
-                                                          platform::OpenMode mode) {
+platform::OpenResult ScriptedBus::Open(const std::string& path, platform::OpenMode mode) {
     const bool query = mode == platform::OpenMode::Query;
     Record({query ? BusEvent::Kind::OpenQuery : BusEvent::Kind::OpenExchange, path, {}});
     ScriptedInterface& interface = Interface(path);
     std::lock_guard lock(mutex_);
-    if (query ? interface.failQueryOpen : interface.failExchangeOpen) {
-        return nullptr;
+    const auto& refusal = query ? interface.refuseQueryOpen : interface.refuseExchangeOpen;
+    if (refusal) {
+        return {nullptr, *refusal};
     }
     ++openHandles_;
-    return std::make_unique<Handle>(*this, interface);
+    return {std::make_unique<Handle>(*this, interface), {}};
 }
 
 void ScriptedBus::Record(BusEvent event) {

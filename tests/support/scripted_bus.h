@@ -20,8 +20,9 @@ struct ScriptedInterface {
     std::optional<platform::HidAttributes> attributes;  // none: the attribute query fails
     std::u16string serial;
     std::optional<platform::HidCaps> caps;  // none: the capability query fails
-    bool failQueryOpen = false;
-    bool failExchangeOpen = false;
+    // When set, opens for querying or for report exchange fail with that reason.
+    std::optional<platform::OpenFailure> refuseQueryOpen;
+    std::optional<platform::OpenFailure> refuseExchangeOpen;
     bool failWrite = false;
     bool failRead = false;
     std::deque<Bytes> answers;  // input reports, handed out one per read
@@ -51,8 +52,7 @@ class ScriptedBus final : public platform::DeviceServices {
     int OpenHandles() const;
 
     std::vector<std::string> ListInterfaces() override;
-    std::unique_ptr<platform::HidInterface> Open(const std::string& path,
-                                                 platform::OpenMode mode) override;
+    platform::OpenResult Open(const std::string& path, platform::OpenMode mode) override;
     int ChangeNotificationFd() override { return -1; }
     bool ConsumeChanges() override { return false; }
 

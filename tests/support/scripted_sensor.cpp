@@ -23,4 +23,17 @@ ScriptedInterface CommandInterface(std::string path, std::u16string serial, std:
     return command;
 }
 
+void AddScriptedSensor(ScriptedBus& bus, const std::string& name, const std::u16string& serial,
+                       const std::optional<platform::OpenFailure>& refusal) {
+    auto registers = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[128]{});
+    registers[0x07] = 0x7F;  // z high byte: a sensor lying flat
+    ScriptedInterface stream = StreamInterface(name + ":stream", serial);
+    ScriptedInterface command =
+        CommandInterface(name + ":command", serial, PRODUCT_ID_TRKPRIM, registers);
+    stream.refuseExchangeOpen = refusal;
+    command.refuseExchangeOpen = refusal;
+    bus.Add(stream);
+    bus.Add(command);
+}
+
 }  // namespace tarvik::testing

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "sensor/identifiers.h"
@@ -19,5 +20,10 @@ ScriptedInterface StreamInterface(std::string path, std::u16string serial,
 ScriptedInterface CommandInterface(std::string path, std::u16string serial,
                                    std::uint16_t product = PRODUCT_ID_TRKPRIM,
                                    std::shared_ptr<std::uint8_t[]> registers = nullptr);
+
+// Adds a TRKPRIM sensor lying flat to the bus: "NAME:stream" then "NAME:command", whose command
+// interface answers from fixed registers. With a refusal, neither interface opens for exchange.
+void AddScriptedSensor(ScriptedBus& bus, const std::string& name, const std::u16string& serial,
+                       const std::optional<platform::OpenFailure>& refusal = std::nullopt);
 
 }  // namespace tarvik::testing

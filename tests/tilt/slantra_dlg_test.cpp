@@ -189,20 +189,35 @@ TEST_F(SlantraDlgTest, EscapeAndEnterCloseTheDialogAndStopTheTick) {
     QTest::qWait(kSeveralTicksMs / 2);
 }
 
-// A sensor on the scripted bus whose command interface answers from fixed registers.
-void AddScriptedSensor(testing::ScriptedBus& bus, const std::string& name,
-                       const std::u16string& serial) {
-    auto registers = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[128]{});
-    registers[0x07] = 0x7F;  // z high byte: a sensor lying flat
-    bus.Add(testing::StreamInterface(name + ":stream", serial));
-    bus.Add(testing::CommandInterface(name + ":command", serial, PRODUCT_ID_TRKPRIM, registers));
+TEST(SlantraDlgOpenFailureTest, ARefusedOpenIsShownOnceAtItsSelectionAndAGoodOneShowsNothing) {
+    testing::EnsureWidgetApplication();
+    testing::ScriptedBus bus;
+    testing::AddScriptedSensor(
+        bus, "denied", u"D",
+        platform::OpenFailure{platform::OpenFailure::Kind::PermissionDenied, "Permission denied"});
+    testing::AddScriptedSensor(bus, "good", u"G");
+    testing::ScriptedPrompts prompts;
+    CSlantraDlg dialog(bus, prompts);
+    auto* list = dialog.findChild<QComboBox*>(QString::number(CSlantraDlg::kDeviceListId));
+    ASSERT_EQ(list->count(), 2) << "a sensor that cannot be opened is still listed";
+
+    Q_EMIT list->activated(list->findText("D"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "The Device D cannot be opened:\npermission denied: install the udev rule (see "
+              "README)");
+    EXPECT_EQ(prompts.messages[0].caption, "Tarvik Device");
+    EXPECT_EQ(prompts.messages[0].buttons, ui::MessageButtons::Ok);
+
+    Q_EMIT list->activated(list->findText("G"));
+    EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 TEST(SlantraDlgSwitchTest, SelectionsWhileRunningNeverInterleaveExchangesOnAHandle) {
     testing::EnsureWidgetApplication();
     testing::ScriptedBus bus;
-    AddScriptedSensor(bus, "a", u"A");
-    AddScriptedSensor(bus, "b", u"B");
+    testing::AddScriptedSensor(bus, "a", u"A");
+    testing::AddScriptedSensor(bus, "b", u"B");
     testing::ScriptedPrompts prompts;
     {
         CSlantraDlg dialog(bus, prompts);

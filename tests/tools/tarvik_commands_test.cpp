@@ -94,6 +94,25 @@ TEST(TarvikCommandsTest, ASensorThatCannotBeUsedFailsWithStatusOne) {
     }
 }
 
+TEST(TarvikCommandsTest, ASensorThatCannotBeOpenedSaysWhyOnceWithStatusOne) {
+    testing::ScriptedBus bus;
+    testing::AddScriptedSensor(
+        bus, "d", u"D",
+        platform::OpenFailure{platform::OpenFailure::Kind::PermissionDenied, "Permission denied"});
+    const std::vector<std::vector<std::string_view>> invocations = {
+        {"settings", "D"}, {"set-range", "D", "1"}, {"record", "D"}, {"stream", "D"}};
+    for (const auto& arguments : invocations) {
+        SCOPED_TRACE(arguments[0]);
+        const ToolOutcome outcome = RunTool(bus, arguments);
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err,
+                  "tarvik: the sensor 'D' cannot be opened: permission denied: install the udev "
+                  "rule (see README)\n");
+    }
+    EXPECT_TRUE(bus.Exchanges().empty());
+}
+
 TEST(TarvikSettingsTest, ShowsAndSetsCodesWithTheirTextsAndKeepsThem) {
     const auto bus = BusOf(R"({"sensors": [
         {"serial": "P1", "product": "TRKPRIM", "registers": {"0x35": "0x07", "0x20": "0x45"}},

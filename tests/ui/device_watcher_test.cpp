@@ -26,8 +26,8 @@ class NotifyingServices final : public platform::DeviceServices {
     int consumed = 0;
 
     std::vector<std::string> ListInterfaces() override { return {}; }
-    std::unique_ptr<platform::HidInterface> Open(const std::string&, platform::OpenMode) override {
-        return nullptr;
+    platform::OpenResult Open(const std::string&, platform::OpenMode) override {
+        return {nullptr, {platform::OpenFailure::Kind::NoSuchDevice, "No such device"}};
     }
     int ChangeNotificationFd() override { return fd_; }
     bool ConsumeChanges() override {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sensor/open_failure_text.h"
+
 namespace tarvik::cli {
 
 int Complain(const Console& console, std::string_view message, int status) {
@@ -11,6 +13,14 @@ int Complain(const Console& console, std::string_view message, int status) {
 
 int NoSuchSensor(const Console& console, std::string_view serial) {
     return Complain(console, "no sensor with the serial '" + std::string(serial) + "'",
+                    kExitFailure);
+}
+
+int CannotOpenSensor(const Console& console, std::string_view serial,
+                     const platform::OpenFailure& failure) {
+    return Complain(console,
+                    "the sensor '" + std::string(serial) +
+                        "' cannot be opened: " + DescribeOpenFailure(failure),
                     kExitFailure);
 }
 

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "platform/open_failure.h"
+
 namespace tarvik::cli {
 
 inline constexpr int kExitSuccess = 0;
@@ -20,5 +22,9 @@ int Complain(const Console& console, std::string_view message, int status);
 
 // The message for a serial that no present sensor has; returns kExitFailure.
 int NoSuchSensor(const Console& console, std::string_view serial);
+
+// The message for a sensor that could not be opened, with the reason; returns kExitFailure.
+int CannotOpenSensor(const Console& console, std::string_view serial,
+                     const platform::OpenFailure& failure);
 
 }  // namespace tarvik::cli

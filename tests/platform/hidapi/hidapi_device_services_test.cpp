@@ -13,8 +13,11 @@ TEST(HidapiDeviceServicesTest, ListsInOneOrderAndOpensNothingUnlisted) {
     const std::vector<std::string> paths = services.ListInterfaces();
     EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end(), InterfacePathLess));
     EXPECT_EQ(services.ListInterfaces(), paths);
-    EXPECT_EQ(services.Open("/dev/not-a-hid-interface", OpenMode::Query), nullptr);
-    EXPECT_EQ(services.Open("/dev/not-a-hid-interface", OpenMode::ReadWrite), nullptr);
+    for (const OpenMode mode : {OpenMode::Query, OpenMode::ReadWrite}) {
+        const OpenResult unlisted = services.Open("/dev/not-a-hid-interface", mode);
+        EXPECT_EQ(unlisted.handle, nullptr);
+        EXPECT_EQ(unlisted.failure.kind, OpenFailure::Kind::NoSuchDevice);
+    }
     EXPECT_FALSE(services.ConsumeChanges());
 }
 

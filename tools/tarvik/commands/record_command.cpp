@@ -37,8 +37,10 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
 
     // Opened as the recorder opens it: its command interface is slot 1 whatever the order.
     DeviceConnection connection;
-    OpenSensor(services, connection, sensor->serial, PRODUCT_ID_TRKPRIM,
-               Placement::ByOutputReportLength);
+    if (const auto failure = OpenSensor(services, connection, sensor->serial, PRODUCT_ID_TRKPRIM,
+                                        Placement::ByOutputReportLength)) {
+        return CannotOpenSensor(console, invocation.serial, *failure);
+    }
     if (!CanExchangeReports(connection.Command())) {
         return Complain(
             console,

@@ -67,8 +67,10 @@ int SettingsCommand(platform::DeviceServices& services, const Invocation& invoca
 
     // Placed by output report length, so the command interface is found in either order.
     DeviceConnection connection;
-    OpenSensor(services, connection, sensor->serial, sensor->product,
-               Placement::ByOutputReportLength);
+    if (const auto failure = OpenSensor(services, connection, sensor->serial, sensor->product,
+                                        Placement::ByOutputReportLength)) {
+        return CannotOpenSensor(console, invocation.serial, *failure);
+    }
     platform::HidInterface* command = connection.Command();
     if (!CanExchangeReports(command)) {
         return Complain(console, "the command interface of " + name + " cannot be opened",

@@ -24,7 +24,10 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
     // Slot 0 takes the interface listed first, and the stream is read with the report length
     // of the interface listed last, as the trace program does.
     DeviceConnection connection;
-    OpenSensor(services, connection, sensor->serial, sensor->product, Placement::EnumerationOrder);
+    if (const auto failure = OpenSensor(services, connection, sensor->serial, sensor->product,
+                                        Placement::EnumerationOrder)) {
+        return CannotOpenSensor(console, invocation.serial, *failure);
+    }
     if (!CanExchangeReports(connection.Stream())) {
         return Complain(
             console,
