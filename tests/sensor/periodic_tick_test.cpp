@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace tarvik {
@@ -81,6 +82,25 @@ TEST(PeriodicTickTest, ATickMayStopItsOwnTimerAndTheTimerStartsAgain) {
     std::atomic<int> again{0};
     ASSERT_TRUE(tick.Start(2ms, [&] { ++again; }));
     EXPECT_TRUE(Eventually([&] { return again.load() >= 2; }));
+}
+
+TEST(PeriodicTickTest, ATickMayDestroyItsOwnTimer) {
+    // Tells when the thread has let go of the callback, its last use of anything shared.
+    struct ReleaseSignal {
+        std::atomic<bool>* released;
+        ~ReleaseSignal() { *released = true; }
+    };
+    std::atomic<bool> released{false};
+    std::atomic<int> calls{0};
+    auto tick = std::make_unique<PeriodicTick>();
+    auto signal = std::make_shared<ReleaseSignal>(&released);
+    ASSERT_TRUE(tick->Start(2ms, [&tick, &calls, signal] {
+        ++calls;
+        tick.reset();
+    }));
+    signal.reset();
+    ASSERT_TRUE(Eventually([&] { return released.load(); }));
+    EXPECT_EQ(calls.load(), 1);
 }
 
 TEST(PeriodicTickTest, StopBeforeTheFirstTickMeansNoTick) {
