@@ -1,15 +1,15 @@
 // How punctual the periodic tick is at the trace program's 8 ms period, against the floor the
 // system offers: a bare thread sleeping to each due time with an absolute clock_nanosleep, once
 // with the default timer slack and once with a slack of 1 ns. Lateness is measured against
-// start + k * period. The three take turns in 2 s rounds within one run (10 s each), so load on
-// a busy machine falls on all alike and the ratios tick / floor stay meaningful.
+// start + k * period. The three run at once for 10 s, a third of a period apart so they never
+// wake together; load on a busy machine thus falls on all alike and the ratios tick / floor
+// stay meaningful.
 #include <benchmark/benchmark.h>
 
 #include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -24,52 +24,47 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto kPeriod = 8ms;
-constexpr auto kRound = 2s;
-constexpr int kRounds = 5;
-constexpr int kTicksPerRound = static_cast<int>(kRound / kPeriod);
+constexpr auto kRun = 10s;
+constexpr int kTicks = static_cast<int>(kRun / kPeriod);
 
 double MicrosecondsLate(Clock::time_point now, Clock::time_point start, int tick) {
     return std::chrono::duration<double, std::micro>(now - (start + kPeriod * tick)).count();
 }
 
-void RoundOfTick(std::vector<double>& latenessUs) {
-    std::vector<double> round;
-    round.reserve(kTicksPerRound + 8);
+std::vector<double> RunTick() {
+    std::vector<double> latenessUs;
+    latenessUs.reserve(kTicks + 8);
     tarvik::PeriodicTick tick;
     const Clock::time_point start = Clock::now();
     tick.Start(kPeriod, [&] {
         const auto now = Clock::now();
-        round.push_back(MicrosecondsLate(now, start, static_cast<int>(round.size()) + 1));
-        if (round.size() == kTicksPerRound) {
+        latenessUs.push_back(MicrosecondsLate(now, start, static_cast<int>(latenessUs.size()) + 1));
+        if (latenessUs.size() == kTicks) {
             tick.Stop();
         }
     });
-    std::this_thread::sleep_for(kRound + 4 * kPeriod);
+    std::this_thread::sleep_for(kRun + 4 * kPeriod);
     tick.Stop();
-    latenessUs.insert(latenessUs.end(), round.begin(), round.end());
+    return latenessUs;
 }
 
 // steady_clock is CLOCK_MONOTONIC on Linux, so its time points are the sleep's absolute times.
-void RoundOfBareLoop(std::vector<double>& latenessUs, bool fineSlack) {
-    std::vector<double> round;
-    round.reserve(kTicksPerRound);
-    const Clock::time_point start = Clock::now();
-    std::thread loop([&] {
-        if (fineSlack) {
-            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+std::vector<double> RunBareLoop(Clock::time_point start, bool fineSlack) {
+    if (fineSlack) {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    }
+    std::vector<double> latenessUs;
+    latenessUs.reserve(kTicks);
+    for (int k = 1; k <= kTicks; ++k) {
+        const auto due = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            (start + kPeriod * k).time_since_epoch());
+        const timespec at{static_cast<time_t>(due.count() / 1'000'000'000),
+                          static_cast<long>(due.count() % 1'000'000'000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
         }
-        for (int k = 1; k <= kTicksPerRound; ++k) {
-            const auto due = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                (start + kPeriod * k).time_since_epoch());
-            const timespec at{static_cast<time_t>(due.count() / 1'000'000'000),
-                              static_cast<long>(due.count() % 1'000'000'000)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-            }
-            round.push_back(MicrosecondsLate(Clock::now(), start, k));
-        }
-    });
-    loop.join();
-    latenessUs.insert(latenessUs.end(), round.begin(), round.end());
+        latenessUs.push_back(MicrosecondsLate(Clock::now(), start, k));
+    }
+    return latenessUs;
 }
 
 struct Lateness {
@@ -93,18 +88,14 @@ void Report(benchmark::State& state, const std::string& name, const Lateness& la
 
 void BM_TickLatenessAgainstBareSleep8ms(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<double> tickUs, bareUs, bareFineUs;
-        // Each round runs the three in another order, so none always follows the same one.
-        for (int round = 0; round < kRounds; ++round) {
-            const std::array<int, 3> order = {round % 3, (round + 1) % 3, (round + 2) % 3};
-            for (int which : order) {
-                if (which == 0) {
-                    RoundOfTick(tickUs);
-                } else {
-                    RoundOfBareLoop(which == 1 ? bareUs : bareFineUs, which == 2);
-                }
-            }
-        }
+        std::vector<double> bareUs, bareFineUs;
+        const Clock::time_point start = Clock::now();
+        const auto third = std::chrono::duration_cast<Clock::duration>(kPeriod) / 3;
+        std::thread bareLoop([&] { bareUs = RunBareLoop(start + third, false); });
+        std::thread bareFineLoop([&] { bareFineUs = RunBareLoop(start + 2 * third, true); });
+        const std::vector<double> tickUs = RunTick();
+        bareLoop.join();
+        bareFineLoop.join();
         const Lateness tick = Summarise(tickUs);
         const Lateness bare = Summarise(bareUs);
         const Lateness bareFine = Summarise(bareFineUs);
