@@ -1,7 +1,5 @@
 #include "sensor/periodic_tick.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -30,24 +28,21 @@ void ArmAt(int timer, Clock::time_point due) {
 
 }  // namespace
 
-// The thread waits on a timer descriptor rather than a condition variable: its expiry carries
-// no timer slack, so a tick wakes as punctually as a bare absolute sleep, and Stop still wakes
-// the thread at once through the stop descriptor.
+// The thread sleeps in a blocking read of a timer descriptor rather than on a condition
+// variable: the expiry carries no timer slack, so a tick wakes as punctually as a bare absolute
+// sleep. Stop wakes the thread by letting the timer expire at once.
 struct PeriodicTick::ThreadState {
-    ThreadState()
-        : timer(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)), stop(eventfd(0, EFD_CLOEXEC)) {}
+    ThreadState() : timer(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) {}
     ThreadState(const ThreadState&) = delete;
     ThreadState& operator=(const ThreadState&) = delete;
     ~ThreadState() {
-        for (int fd : {timer, stop}) {
-            if (fd >= 0) {
-                close(fd);
-            }
+        if (timer >= 0) {
+            close(timer);
         }
     }
 
     const int timer;
-    const int stop;  // readable once Stop was called
+    std::atomic<bool> stopRequested{false};
     std::atomic<std::thread::id> threadId;
     // Opened once Start has stored the thread: a first callback that stops or destroys the
     // tick must find it there.
@@ -69,7 +64,7 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
     JoinFinishedThread();
     const Clock::time_point firstDue = Clock::now() + period;
     auto state = std::make_shared<ThreadState>();
-    if (state->timer < 0 || state->stop < 0) {
+    if (state->timer < 0) {
         return false;
     }
     state_ = std::move(state);
@@ -81,9 +76,8 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
 
 void PeriodicTick::Stop() {
     if (state_) {
-        const std::uint64_t one = 1;
-        while (write(state_->stop, &one, sizeof one) < 0 && errno == EINTR) {
-        }
+        state_->stopRequested = true;
+        ArmAt(state_->timer, Clock::time_point(std::chrono::nanoseconds(1)));  // long past
     }
     if (!OnTickThread()) {
         JoinFinishedThread();
@@ -107,17 +101,20 @@ void PeriodicTick::Run(std::shared_ptr<ThreadState> state, Clock::time_point fir
                        std::chrono::milliseconds period, Callback callback) {
     state->threadId = std::this_thread::get_id();
     state->started.wait();
-    pollfd waitFor[] = {{state->stop, POLLIN, 0}, {state->timer, POLLIN, 0}};
     Clock::time_point due = firstDue;
     for (;;) {
-        // Arming anew also clears the previous expiry, so the timer needs no read.
         ArmAt(state->timer, due);
-        do {
-            if (poll(waitFor, 2, -1) < 0 && errno != EINTR) {
+        // Checked after arming: a Stop before it may have had its expiry overwritten.
+        if (state->stopRequested) {
+            return;
+        }
+        std::uint64_t expiries = 0;
+        while (read(state->timer, &expiries, sizeof expiries) < 0) {
+            if (errno != EINTR) {
                 return;
             }
-        } while (waitFor[0].revents == 0 && waitFor[1].revents == 0);
-        if (waitFor[0].revents != 0) {
+        }
+        if (state->stopRequested) {
             return;
         }
         callback();

@@ -114,6 +114,18 @@ TEST(PeriodicTickTest, StopBeforeTheFirstTickMeansNoTick) {
     EXPECT_EQ(calls.load(), 0);
 }
 
+TEST(PeriodicTickTest, StopWakesATickWaitingForALongPeriod) {
+    // A Stop that waited for the next due time would outlast the test's timeout.
+    PeriodicTick tick;
+    std::atomic<int> calls{0};
+    ASSERT_TRUE(tick.Start(1h, [&] { ++calls; }));
+    std::this_thread::sleep_for(10ms);  // the thread is asleep by now
+    tick.Stop();
+    ASSERT_TRUE(tick.Start(1h, [&] { ++calls; }));
+    tick.Stop();  // at once, perhaps before the thread first waits
+    EXPECT_EQ(calls.load(), 0);
+}
+
 TEST(PeriodicTickTest, AStallResynchronisesInsteadOfFiringABurst) {
     PeriodicTick tick;
     std::vector<Clock::time_point> at;
