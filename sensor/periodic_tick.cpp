@@ -1,13 +1,53 @@
 #include "sensor/periodic_tick.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <latch>
+
 namespace tarvik {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A tick more than this many periods late restarts the schedule instead of catching up.
 constexpr int kResyncPeriods = 4;
 
+// Arms the timer for an absolute time of steady_clock, which is CLOCK_MONOTONIC on Linux.
+void ArmAt(int timer, Clock::time_point due) {
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+    itimerspec at{};
+    at.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    at.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    timerfd_settime(timer, TFD_TIMER_ABSTIME, &at, nullptr);
+}
+
 }  // namespace
+
+// The thread sleeps in a blocking read of a timer descriptor rather than on a condition
+// variable: the expiry carries no timer slack, so a tick wakes as punctually as a bare absolute
+// sleep. Stop wakes the thread by letting the timer expire at once.
+struct PeriodicTick::ThreadState {
+    ThreadState() : timer(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) {}
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+    ~ThreadState() {
+        if (timer >= 0) {
+            close(timer);
+        }
+    }
+
+    const int timer;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<std::thread::id> threadId;
+    // Opened once Start has stored the thread: a first callback that stops or destroys the
+    // tick must find it there.
+    std::latch started{1};
+};
 
 PeriodicTick::~PeriodicTick() {
     Stop();
@@ -22,21 +62,23 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
         return false;
     }
     JoinFinishedThread();
-    {
-        std::lock_guard lock(mutex_);
-        stopRequested_ = false;
+    const Clock::time_point firstDue = Clock::now() + period;
+    auto state = std::make_shared<ThreadState>();
+    if (state->timer < 0) {
+        return false;
     }
+    state_ = std::move(state);
     running_ = true;
-    thread_ = std::thread(&PeriodicTick::Run, this, period, std::move(callback));
+    thread_ = std::thread(&PeriodicTick::Run, state_, firstDue, period, std::move(callback));
+    state_->started.count_down();
     return true;
 }
 
 void PeriodicTick::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopRequested_ = true;
+    if (state_) {
+        state_->stopRequested = true;
+        ArmAt(state_->timer, Clock::time_point(std::chrono::nanoseconds(1)));  // long past
     }
-    wake_.notify_all();
     if (!OnTickThread()) {
         JoinFinishedThread();
     }
@@ -44,26 +86,36 @@ void PeriodicTick::Stop() {
 }
 
 bool PeriodicTick::OnTickThread() const {
-    return tickThreadId_.load() == std::this_thread::get_id();
+    return state_ && state_->threadId.load() == std::this_thread::get_id();
 }
 
 void PeriodicTick::JoinFinishedThread() {
     if (thread_.joinable()) {
         thread_.join();
-        tickThreadId_ = std::thread::id{};
+        state_.reset();
     }
 }
 
-void PeriodicTick::Run(std::chrono::milliseconds period, Callback callback) {
-    using Clock = std::chrono::steady_clock;
-    tickThreadId_ = std::this_thread::get_id();
-    Clock::time_point due = Clock::now() + period;
+// Touches nothing of the PeriodicTick: it may be gone as soon as a callback returns.
+void PeriodicTick::Run(std::shared_ptr<ThreadState> state, Clock::time_point firstDue,
+                       std::chrono::milliseconds period, Callback callback) {
+    state->threadId = std::this_thread::get_id();
+    state->started.wait();
+    Clock::time_point due = firstDue;
     for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            if (wake_.wait_until(lock, due, [this] { return stopRequested_; })) {
+        ArmAt(state->timer, due);
+        // Checked after arming: a Stop before it may have had its expiry overwritten.
+        if (state->stopRequested) {
+            return;
+        }
+        std::uint64_t expiries = 0;
+        while (read(state->timer, &expiries, sizeof expiries) < 0) {
+            if (errno != EINTR) {
                 return;
             }
+        }
+        if (state->stopRequested) {
+            return;
         }
         callback();
         due += period;

@@ -2,9 +2,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 namespace tarvik {
@@ -19,10 +18,11 @@ class PeriodicTick {
     PeriodicTick() = default;
     PeriodicTick(const PeriodicTick&) = delete;
     PeriodicTick& operator=(const PeriodicTick&) = delete;
+    // May run inside the callback: the thread then ends by itself once the callback returns.
     ~PeriodicTick();
 
-    // False when a tick is already running, the period is not positive, or when called from
-    // inside the callback.
+    // False when a tick is already running, the period is not positive, when called from
+    // inside the callback, or when the system gives no timer.
     bool Start(std::chrono::milliseconds period, Callback callback);
 
     // No call of the callback starts after Stop returns. From another thread, Stop also waits
@@ -33,16 +33,19 @@ class PeriodicTick {
     bool Running() const { return running_.load(); }
 
   private:
-    void Run(std::chrono::milliseconds period, Callback callback);
+    struct ThreadState;
+
+    static void Run(std::shared_ptr<ThreadState> state,
+                    std::chrono::steady_clock::time_point firstDue,
+                    std::chrono::milliseconds period, Callback callback);
     void JoinFinishedThread();
     bool OnTickThread() const;
 
+    // Shared with the tick thread, which keeps its share until it ends, so the thread may
+    // outlive this object when the callback destroys it.
+    std::shared_ptr<ThreadState> state_;
     std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopRequested_ = false;  // guarded by mutex_
     std::atomic<bool> running_{false};
-    std::atomic<std::thread::id> tickThreadId_;
 };
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace tarvik {
@@ -83,6 +84,25 @@ TEST(PeriodicTickTest, ATickMayStopItsOwnTimerAndTheTimerStartsAgain) {
     EXPECT_TRUE(Eventually([&] { return again.load() >= 2; }));
 }
 
+TEST(PeriodicTickTest, ATickMayDestroyItsOwnTimer) {
+    // Tells when the thread has let go of the callback, its last use of anything shared.
+    struct ReleaseSignal {
+        std::atomic<bool>* released;
+        ~ReleaseSignal() { *released = true; }
+    };
+    std::atomic<bool> released{false};
+    std::atomic<int> calls{0};
+    auto tick = std::make_unique<PeriodicTick>();
+    auto signal = std::make_shared<ReleaseSignal>(&released);
+    ASSERT_TRUE(tick->Start(2ms, [&tick, &calls, signal] {
+        ++calls;
+        tick.reset();
+    }));
+    signal.reset();
+    ASSERT_TRUE(Eventually([&] { return released.load(); }));
+    EXPECT_EQ(calls.load(), 1);
+}
+
 TEST(PeriodicTickTest, StopBeforeTheFirstTickMeansNoTick) {
     std::atomic<int> calls{0};
     {
@@ -91,6 +111,18 @@ TEST(PeriodicTickTest, StopBeforeTheFirstTickMeansNoTick) {
         tick.Stop();
         std::this_thread::sleep_for(80ms);
     }
+    EXPECT_EQ(calls.load(), 0);
+}
+
+TEST(PeriodicTickTest, StopWakesATickWaitingForALongPeriod) {
+    // A Stop that waited for the next due time would outlast the test's timeout.
+    PeriodicTick tick;
+    std::atomic<int> calls{0};
+    ASSERT_TRUE(tick.Start(1h, [&] { ++calls; }));
+    std::this_thread::sleep_for(10ms);  // the thread is asleep by now
+    tick.Stop();
+    ASSERT_TRUE(tick.Start(1h, [&] { ++calls; }));
+    tick.Stop();  // at once, perhaps before the thread first waits
     EXPECT_EQ(calls.load(), 0);
 }
 
