@@ -153,7 +153,10 @@ TEST(Utf16TextWriterTest, AFailedSyncIsReportedOnceByTheNextAppendOrByClose) {
         FaultyFileOps ops;
         ops.syncFailure = {EIO, std::system_category()};
         Utf16TextWriter writer(SyncPolicy::EveryLine, ops);
+        // Held, so the header's sync cannot fail before Create has returned.
+        ops.HoldSyncs();
         ASSERT_FALSE(writer.Create(path, kHeader));
+        ops.ReleaseSyncs();
         if (!appendAfterFailure) {
             EXPECT_EQ(writer.Close(), std::errc::io_error);
             continue;
