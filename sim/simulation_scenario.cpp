@@ -55,7 +55,7 @@ std::string Printable(std::string_view text) {
         const std::string_view sequence =
             text.substr(pos, Utf8SequenceLength(static_cast<unsigned char>(text[pos])));
         const auto character = Utf8ToUtf16(sequence);
-        // The first UTF-16 unit decides: no control character lies beyond the BMP.
+        // The first UTF-16 unit decides: every character escaped lies in the BMP.
         if (character && !IsControlCharacter(character->front())) {
             out += sequence;
             pos += sequence.size();
@@ -87,21 +87,10 @@ class StructureCheck {
         switch (event) {
             case json::parse_event_t::object_start:
             case json::parse_event_t::array_start:
-                if (open_.size() == kDeepestNesting) {
-                    Throw("nests deeper than " + std::to_string(kDeepestNesting) + " levels");
-                }
-                {
-                    Container opened;
-                    opened.isObject = event == json::parse_event_t::object_start;
-                    opened.name = open_.empty() ? "" : NextName();
-                    open_.push_back(std::move(opened));
-                }
+                Open(event == json::parse_event_t::object_start);
                 break;
             case json::parse_event_t::key:
-                if (!open_.back().keys.insert(parsed.get<std::string>()).second) {
-                    Throw("duplicate key \"" + parsed.get<std::string>() + "\"");
-                }
-                open_.back().lastKey = parsed.get<std::string>();
+                TakeKey(parsed.get<std::string>());
                 break;
             case json::parse_event_t::value:
                 if (!open_.empty() && !open_.back().isObject) {
@@ -124,6 +113,24 @@ class StructureCheck {
         std::string lastKey;
         std::size_t items = 0;
     };
+
+    void Open(bool isObject) {
+        if (open_.size() == kDeepestNesting) {
+            Throw("nests deeper than " + std::to_string(kDeepestNesting) + " levels");
+        }
+        Container opened;
+        opened.isObject = isObject;
+        opened.name = open_.empty() ? "" : NextName();
+        open_.push_back(std::move(opened));
+    }
+
+    void TakeKey(const std::string& key) {
+        Container& object = open_.back();
+        if (!object.keys.insert(key).second) {
+            Throw("duplicate key \"" + key + "\"");
+        }
+        object.lastKey = key;
+    }
 
     // The name of the container's next value.
     std::string NextName() {
