@@ -9,7 +9,10 @@ bool ParseBackendOption(std::string_view arg, BackendOptions& options) {
         options.scenarioPath.clear();
         return true;
     }
-    if (arg.starts_with(kSimulate) && arg[kSimulate.size()] == '=') {
+    // An empty file name is most likely an unset shell variable: refused rather than taken for
+    // the default set.
+    if (arg.starts_with(kSimulate) && arg[kSimulate.size()] == '=' &&
+        arg.size() > kSimulate.size() + 1) {
         options.simulate = true;
         options.scenarioPath = std::string(arg.substr(kSimulate.size() + 1));
         return true;

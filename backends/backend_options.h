@@ -13,6 +13,7 @@ struct BackendOptions {
 };
 
 // Takes `--simulate`, `--simulate=FILE` and `--trace-reports`; true when `arg` was one of them.
+// `--simulate=` without a file is none of them.
 bool ParseBackendOption(std::string_view arg, BackendOptions& options);
 
 }  // namespace tarvik::backends

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,8 +37,14 @@ struct SimulationScenario {
 // Two lively TRKPRIM sensors ("TP-0001", "TP-0002") and one lively TRKBAS sensor ("TB-0001").
 SimulationScenario DefaultSimulationScenario();
 
-// Reads a JSON scenario file. None with `error` naming the file and the problem when the file
-// cannot be read or describes something that cannot be simulated.
+// Scenario files are written by hand; anything larger is a mistake, such as a wrong path.
+inline constexpr std::size_t kLargestScenarioFileBytes = 4 * 1024 * 1024;
+
+// Reads a JSON scenario file: a regular file of at most kLargestScenarioFileBytes, with unique
+// keys, at most as many sensors as the programs list and unique, non-empty serials without
+// U+0000. None with `error` naming the file and the problem when the file cannot be read or
+// describes something that cannot be simulated; outside text quoted in `error` has its control
+// characters and malformed UTF-8 written as \xNN.
 std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path,
                                                          std::string& error);
 

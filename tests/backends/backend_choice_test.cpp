@@ -17,7 +17,8 @@ TEST(BackendChoiceTest, TakesOnlyTheBackendOptions) {
     EXPECT_TRUE(ParseBackendOption("--trace-reports", options));
     EXPECT_TRUE(options.traceReports);
 
-    for (const char* other : {"--simulated", "--simulate-x", "-simulate", "--trace", "", "x"}) {
+    for (const char* other :
+         {"--simulate=", "--simulated", "--simulate-x", "-simulate", "--trace", "", "x"}) {
         BackendOptions untouched;
         EXPECT_FALSE(ParseBackendOption(other, untouched)) << other;
         EXPECT_FALSE(untouched.simulate || untouched.traceReports) << other;

@@ -1,6 +1,11 @@
 #include "sim/simulation_scenario.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -20,7 +25,7 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
          "registers": {"0x35": "0x06", "2": 252, "0x7F": "17"},
          "acceleration": [1000, -2000, 7000], "stream": [[8192, 8192, 12288], [0, 1, 65535]],
          "stream_period_ms": 10, "plug_ms": 5, "unplug_ms": 5000},
-        {"serial": "", "product": "TRKBAS"},
+        {"serial": "B", "product": "TRKBAS"},
         {"serial": "Müller-😀", "product": 4660}]})",
                                                   "s.json", error);
     ASSERT_TRUE(scenario) << error;
@@ -41,7 +46,7 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
     EXPECT_EQ(full.unplugAt, 5000ms);
 
     const SimulatedSensorSetup& plain = scenario->sensors[1];
-    EXPECT_EQ(plain.serial, u"");
+    EXPECT_EQ(plain.serial, u"B");
     EXPECT_EQ(plain.productId, PRODUCT_ID_TRKBAS);
     EXPECT_EQ(plain.vendorId, SENSOR_VENDOR_ID);
     EXPECT_FALSE(plain.commandInterfaceFirst);
@@ -109,6 +114,18 @@ TEST(SimulationScenarioTest, BadScenariosAreRefusedNamingTheFileAndTheProblem) {
          "s.json: sensors[1].plug_ms: must be a whole number from 0 to 86400000"},
         {sensor(R"("product": 1, "plug_ms": 200, "unplug_ms": 100)"),
          "s.json: sensors[1].unplug_ms: must be later than plug_ms"},
+        {R"({"sensors": [{"serial": "", "product": 1}]})", "s.json: sensors[0].serial: is empty"},
+        {R"({"sensors": [{"serial": "A\u0000B", "product": 1}]})",
+         "s.json: sensors[0].serial: contains U+0000"},
+        {sensor(R"("product": 1, "serial": "A")"), "s.json: sensors[1]: duplicate key \"serial\""},
+        {R"({"sensors": [{"serial": "A", "product": 1}, {"serial": "A", "product": 2}]})",
+         "s.json: sensors[1].serial: \"A\" is already the serial of sensors[0]"},
+        {R"({"sensors": [], "sensors": []})", "s.json: duplicate key \"sensors\""},
+        {sensor(R"("product": 1, "registers": {"0x35": 1, "0x35": 2})"),
+         "s.json: sensors[1].registers: duplicate key \"0x35\""},
+        {R"({"sensors": [], "x": [0, [], {"k": 1, "k": 2}]})", "s.json: x[2]: duplicate key \"k\""},
+        {R"({"sensors": )" + std::string(8, '['),
+         "s.json: sensors[0][0][0][0][0][0]: nests deeper than 8 levels"},
     };
     for (const auto& [json, message] : cases) {
         std::string error;
@@ -117,20 +134,102 @@ TEST(SimulationScenarioTest, BadScenariosAreRefusedNamingTheFileAndTheProblem) {
     }
 }
 
+TEST(SimulationScenarioTest, AsManySensorsAsTheProgramsListAreTheMost) {
+    const auto scenarioOf = [](int count) {
+        std::string json = R"({"sensors": [)";
+        for (int i = 0; i < count; ++i) {
+            json += std::string(i > 0 ? ", " : "") + R"({"product": 1, "serial": "S)" +
+                    std::to_string(i) + "\"}";
+        }
+        return json + "]}";
+    };
+    std::string error;
+    const auto full = ParseSimulationScenario(scenarioOf(32), "s.json", error);
+    ASSERT_TRUE(full) << error;
+    EXPECT_EQ(full->sensors.size(), 32u);
+    EXPECT_FALSE(ParseSimulationScenario(scenarioOf(33), "s.json", error));
+    EXPECT_EQ(error, "s.json: sensors: holds 33 sensors; the programs show at most 32");
+}
+
+TEST(SimulationScenarioTest, QuotedTextShowsControlCharactersAndMalformedUtf8AsBytes) {
+    const struct {
+        std::string json;
+        std::string fileName;
+        std::string fragment;
+    } cases[] = {
+        {R"({"sensors": [], "Müller-😀": 1})", "s.json", "s.json: unknown key \"Müller-😀\""},
+        {R"({"sensors": [], "k\u001b[2J\u007f": 1})", "s.json",
+         R"(s.json: unknown key "k\x1B[2J\x7F")"},
+        {R"({"sensors": [], "\u0085\u202e\u2028": 1})", "s.json",
+         R"(s.json: unknown key "\xC2\x85\xE2\x80\xAE\xE2\x80\xA8")"},
+        {"{}", "a\nb.json", R"(a\x0Ab.json: the key "sensors" is missing)"},
+        {"{}",
+         "a\xFF\xC0\xAF\xED\xA0\x80"
+         "b.json",
+         R"(a\xFF\xC0\xAF\xED\xA0\x80b.json: the key "sensors" is missing)"},
+        {"{\"sensors\": [], \"a\xFF\": 1}", "s.json",
+         R"(ill-formed UTF-8 byte; last read: '"a\xFF')"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseSimulationScenario(c.json, c.fileName, error)) << c.json;
+        EXPECT_THAT(error, ::testing::HasSubstr(c.fragment));
+    }
+}
+
 TEST(SimulationScenarioTest, FilesThatCannotBeReadAreRefusedByName) {
     const testing::TempDir folder;
     const std::string missing = (folder / "missing.json").string();
+    const std::string fifo = (folder / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << "no writer ever opens it";
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, missing + ": cannot be opened (No such file or directory)"},
+        {folder.Path().string(), folder.Path().string() + ": is a folder, not a scenario file"},
+        {fifo, fifo + ": is not a regular file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadSimulationScenario(path, error)) << path;
+        EXPECT_EQ(error, message);
+    }
+
     const std::string good = (folder / "good.json").string();
     std::ofstream(good) << R"({"sensors": [{"serial": "F", "product": "TRKBAS"}]})";
-
     std::string error;
-    EXPECT_FALSE(LoadSimulationScenario(missing, error));
-    EXPECT_EQ(error, missing + ": cannot be opened (No such file or directory)");
-    EXPECT_FALSE(LoadSimulationScenario(folder.Path().string(), error));
-    EXPECT_EQ(error, folder.Path().string() + ": is a folder, not a scenario file");
     const auto loaded = LoadSimulationScenario(good, error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(loaded->sensors.at(0).serial, u"F");
+}
+
+TEST(SimulationScenarioTest, FilesLargerThanTheLimitAreRefused) {
+    const testing::TempDir folder;
+    const std::string scenario = R"({"sensors": [{"serial": "F", "product": "TRKBAS"}]})";
+    const std::string path = (folder / "large.json").string();
+    const struct {
+        std::uint64_t size;  // the scenario, then spaces; beyond 4 MiB the file is sparse
+        bool accepted;
+    } cases[] = {
+        {kLargestScenarioFileBytes, true},
+        {kLargestScenarioFileBytes + 1, false},
+        {3ULL << 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << scenario
+                << std::string(std::min<std::uint64_t>(c.size, kLargestScenarioFileBytes + 1) -
+                                   scenario.size(),
+                               ' ');
+        }
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        std::string error;
+        EXPECT_EQ(LoadSimulationScenario(path, error).has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_EQ(error, path + ": is larger than 4 MiB");
+        }
+    }
 }
 
 }  // namespace

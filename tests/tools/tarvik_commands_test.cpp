@@ -50,7 +50,6 @@ std::unique_ptr<sim::SimulatedBus> BusOf(std::string_view json) {
 TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {
     const auto bus = BusOf(R"({"sensors": [
         {"serial": "P1", "product": "TRKPRIM"},
-        {"serial": "", "product": "TRKPRIM"},
         {"serial": "F1", "product": "TRKPRIM", "vendor": 1},
         {"serial": "B1", "product": "TRKBAS", "order": "command-first"},
         {"serial": "X1", "product": 291},
@@ -66,7 +65,6 @@ TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {
 
 TEST(TarvikCommandsTest, ASensorThatCannotBeUsedFailsWithStatusOne) {
     const auto bus = BusOf(R"({"sensors": [
-        {"serial": "", "product": "TRKPRIM"},
         {"serial": "B1", "product": "TRKBAS"},
         {"serial": "X1", "product": 291}]})");
     const struct {

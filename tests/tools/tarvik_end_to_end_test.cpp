@@ -1,6 +1,7 @@
 // Runs the built tarvik executable on scenario files, as a user would.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ constexpr std::string_view kScenario = R"({"sensors": [
 TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
     TempDir dir;
     const std::string broken = WriteFile(dir, "broken.json", "{\"sensors\": [");
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::vector<std::string>> cases{
         {},
         {"--bogus", "list"},
@@ -84,6 +87,9 @@ TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
         {"--simulate", "set-range", "P1", "x"},
         {"--simulate=" + (dir / "missing.json").string(), "list"},
         {"--simulate=" + broken, "list"},
+        {"--simulate=", "list"},
+        {"--simulate=" + fifo, "list"},
+        {"--simulate=/dev/zero", "list"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(Joined(arguments));
