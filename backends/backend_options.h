@@ -13,7 +13,7 @@ struct BackendOptions {
 };
 
 // Takes `--simulate`, `--simulate=FILE` and `--trace-reports`; true when `arg` was one of them.
-// `--simulate=` without a file is none of them.
-bool ParseBackendOption(std::string_view arg, BackendOptions& options);
+// `error` is set when it was one but cannot be used (`--simulate=` without a file name).
+bool ParseBackendOption(std::string_view arg, BackendOptions& options, std::string& error);
 
 }  // namespace tarvik::backends

@@ -62,8 +62,13 @@ Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
             Print(stdout, info.name + QLatin1Char(' ') + info.version + QLatin1Char('\n'));
             return {nullptr, 0};
         }
-        if (!backends::ParseBackendOption(argument.toLocal8Bit().toStdString(), options)) {
+        std::string unusable;
+        if (!backends::ParseBackendOption(argument.toLocal8Bit().toStdString(), options,
+                                          unusable)) {
             return Fail(info, QStringLiteral("unknown argument '%1'").arg(argument), true);
+        }
+        if (!unusable.empty()) {
+            return Fail(info, QString::fromStdString(unusable), true);
         }
     }
 

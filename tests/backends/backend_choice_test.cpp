@@ -8,21 +8,30 @@ namespace {
 
 TEST(BackendChoiceTest, TakesOnlyTheBackendOptions) {
     BackendOptions options;
-    EXPECT_TRUE(ParseBackendOption("--simulate=a b.json", options));
+    std::string error;
+    EXPECT_TRUE(ParseBackendOption("--simulate=a b.json", options, error));
     EXPECT_TRUE(options.simulate);
     EXPECT_EQ(options.scenarioPath, "a b.json");
-    EXPECT_TRUE(ParseBackendOption("--simulate", options));
+    EXPECT_TRUE(ParseBackendOption("--simulate", options, error));
     EXPECT_EQ(options.scenarioPath, "") << "the later option holds";
     EXPECT_FALSE(options.traceReports);
-    EXPECT_TRUE(ParseBackendOption("--trace-reports", options));
+    EXPECT_TRUE(ParseBackendOption("--trace-reports", options, error));
     EXPECT_TRUE(options.traceReports);
+    EXPECT_EQ(error, "");
 
-    for (const char* other :
-         {"--simulate=", "--simulated", "--simulate-x", "-simulate", "--trace", "", "x"}) {
+    for (const char* other : {"--simulated", "--simulate-x", "-simulate", "--trace", "", "x"}) {
         BackendOptions untouched;
-        EXPECT_FALSE(ParseBackendOption(other, untouched)) << other;
+        EXPECT_FALSE(ParseBackendOption(other, untouched, error)) << other;
         EXPECT_FALSE(untouched.simulate || untouched.traceReports) << other;
     }
+}
+
+TEST(BackendChoiceTest, AnEmptyScenarioNameIsRefusedRatherThanTakenForTheDefaultSet) {
+    BackendOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseBackendOption("--simulate=", options, error));
+    EXPECT_EQ(error, "--simulate= needs a scenario file name");
+    EXPECT_FALSE(options.simulate);
 }
 
 TEST(BackendChoiceTest, SimulationGivesTheDefaultSetOrRefusesABadScenario) {

@@ -72,8 +72,12 @@ class Parser {
                 parsed.action = ParsedCommandLine::Action::ShowVersion;
                 return true;
             }
-            if (!backends::ParseBackendOption(option, invocation.backend)) {
+            std::string unusable;
+            if (!backends::ParseBackendOption(option, invocation.backend, unusable)) {
                 return Fail("unknown option " + Quoted(option));
+            }
+            if (!unusable.empty()) {
+                return Fail(unusable);
             }
         }
         if (!More()) {
