@@ -1,5 +1,6 @@
 #include "trace/core/report_log_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -19,11 +20,10 @@ std::string OnOneLine(std::string_view text) {
     return line;
 }
 
-void AppendField(std::string& text, std::int32_t value, std::string_view separator) {
-    char digits[16];
-    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
-    text.append(digits, result.ptr);
-    text.append(separator);
+// Writes the value and its separator at `out`; returns the end.
+char* PutField(char* out, std::int32_t value, std::string_view separator) {
+    out = std::to_chars(out, out + 11, value).ptr;
+    return std::copy(separator.begin(), separator.end(), out);
 }
 
 }  // namespace
@@ -49,11 +49,14 @@ std::string BuildReportLogHeader(const ReportLogHeader& header) {
 
 void AppendReportLine(std::string& text, std::int32_t counter, StreamSample counts,
                       std::int32_t second) {
-    AppendField(text, counter, ";\t");
-    AppendField(text, counts.x - kNeutralCount, ";\t");
-    AppendField(text, counts.y - kNeutralCount, ";\t");
-    AppendField(text, counts.z - kNeutralCount, ";\t");
-    AppendField(text, second, ";\r\n");
+    // Five fields of at most 11 characters, four ";\t" and ";\r\n".
+    char line[5 * 11 + 4 * 2 + 3];
+    char* end = PutField(line, counter, ";\t");
+    end = PutField(end, counts.x - kNeutralCount, ";\t");
+    end = PutField(end, counts.y - kNeutralCount, ";\t");
+    end = PutField(end, counts.z - kNeutralCount, ";\t");
+    end = PutField(end, second, ";\r\n");
+    text.append(line, end);
 }
 
 }  // namespace tarvik::trace
