@@ -13,7 +13,9 @@
 // memory stays bounded whatever their size, and any bytes give a result.
 namespace tarvik::trace {
 
-// What reading a report log gave.
+// What reading a report log gave. Open: on an error, tell the file and the reason and keep the
+// store; otherwise warn first when TooManyLines(), put `reports` in place (ReportStore::Replace)
+// and tell NoReportsFoundMessage when NoReports().
 struct ReportLogReading {
     // Why the file could not be read to its end; then `reports` is null and the store should
     // stay as it was.
