@@ -11,22 +11,7 @@ if [[ ! "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-packages=(clang libclang-rt-dev)
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]})); then
-    sudo=()
-    if ((EUID != 0)); then
-        sudo=(sudo)
-    fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")/install-packages.sh" clang libclang-rt-dev
 runtime="libclang_rt.fuzzer-$(uname -m).a"
 if [[ "$(clang++ -print-file-name="$runtime")" == "$runtime" ]]; then
     echo "clang++ finds no libFuzzer runtime ($runtime)" >&2
@@ -39,7 +24,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
     CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTARVIK_FUZZ=ON "-DTARVIK_SANITIZE=address;undefined;fuzzer-no-link"
 fi
-targets=(scenario_fuzzer report_descriptor_fuzzer)
+targets=(scenario_fuzzer report_descriptor_fuzzer report_log_fuzzer)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 status=0

@@ -1,0 +1,154 @@
+#include "trace/core/live_record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/faulty_file_ops.h"
+#include "tests/support/temp_dir.h"
+#include "trace/core/report_log_reader.h"
+#include "trace/core/tick_counters.h"
+
+namespace tarvik::trace {
+namespace {
+
+using testing::ReadUtf16LeAscii;
+using testing::TempDir;
+
+const ReportLogHeader kHeader{0x2, "SN1", {}, "2 G", "150 Hz"};
+
+// What follows the header in the file.
+std::string Body(const std::filesystem::path& path) {
+    return ReadUtf16LeAscii(path).substr(BuildReportLogHeader(kHeader).size());
+}
+
+TEST(LiveRecordFileTest, EachRunIsAClosedBlockThatReadsBackAsWritten) {
+    TempDir dir;
+    const auto path = dir / "live.csv";
+    LiveRecordFile file;
+    ASSERT_FALSE(file.Create(path, kHeader));
+    EXPECT_EQ(ReadUtf16LeAscii(path), BuildReportLogHeader(kHeader));
+    EXPECT_EQ(file.Path(), path);
+
+    TickCounters counters;
+    // Start, two recorded ticks, Stop; Start, Stop; Start, Stop after the sensor went away.
+    ASSERT_FALSE(file.BeginBlock());
+    for (int tick = 0; tick < 2; ++tick) {
+        const TickMark mark = counters.Advance();
+        ASSERT_FALSE(file.AppendReport(mark.counter, {512, 8192, 8200}, mark.second));
+    }
+    ASSERT_FALSE(file.EndBlock());
+    ASSERT_FALSE(file.BeginBlock());
+    ASSERT_FALSE(file.EndBlock());
+    ASSERT_FALSE(file.BeginBlock());
+    ASSERT_FALSE(file.BeginBlock()) << "a second Start adds no marker";
+    ASSERT_FALSE(file.EndBlock());
+    ASSERT_FALSE(file.EndBlock()) << "a second Stop adds no marker";
+    ASSERT_FALSE(file.Close());
+
+    EXPECT_EQ(Body(path),
+              "---BEGIN---\r\n"
+              "1;\t-7680;\t0;\t8;\t0;\r\n"
+              "2;\t-7680;\t0;\t8;\t0;\r\n"
+              "---END---\r\n---BEGIN---\r\n---END---\r\n---BEGIN---\r\n---END---");
+    const ReportLogReading reading = ReadReportLogFile(path);
+    EXPECT_EQ(reading.dataLines, 2u) << "no neutral reports for the empty runs";
+}
+
+TEST(LiveRecordFileTest, TheFirstLineAfterTheCountersWereResetHasCounterOne) {
+    TempDir dir;
+    TickCounters counters;
+    for (int tick = 0; tick < 300; ++tick) {
+        counters.Advance();
+    }
+    // New or a new live record file resets the counters.
+    counters.Reset();
+    LiveRecordFile file;
+    ASSERT_FALSE(file.Create(dir / "again.csv", kHeader));
+    ASSERT_FALSE(file.BeginBlock());
+    const TickMark mark = counters.Advance();
+    ASSERT_FALSE(file.AppendReport(mark.counter, {8192, 8192, 8192}, mark.second));
+    ASSERT_FALSE(file.EndBlock());
+    EXPECT_TRUE(Body(dir / "again.csv").starts_with("---BEGIN---\r\n1;\t"))
+        << Body(dir / "again.csv");
+}
+
+TEST(LiveRecordFileTest, AFailedWriteIsToldOnceAndLeavesNoPartOfALine) {
+    TempDir dir;
+    const auto path = dir / "full.csv";
+    testing::FaultyFileOps disk;
+    LiveRecordFile file(disk);
+    ASSERT_FALSE(file.Create(path, kHeader));
+    ASSERT_FALSE(file.BeginBlock());
+    ASSERT_FALSE(file.AppendReport(1, {8192, 8192, 8192}, 0));
+    disk.spaceLeft = 7;
+    EXPECT_EQ(file.AppendReport(2, {8192, 8192, 8192}, 0), std::errc::no_space_on_device);
+    EXPECT_FALSE(file.AppendReport(3, {8192, 8192, 8192}, 0)) << "told only once";
+    EXPECT_FALSE(file.EndBlock());
+    EXPECT_FALSE(file.Close());
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(Body(path), "---BEGIN---\r\n1;\t0;\t0;\t0;\t0;\r\n");
+}
+
+TEST(LiveRecordFileTest, AFailedMarkerIsToldLikeALine) {
+    TempDir dir;
+    testing::FaultyFileOps disk;
+    LiveRecordFile file(disk);
+    ASSERT_FALSE(file.Create(dir / "full.csv", kHeader));
+    disk.spaceLeft = 0;
+    EXPECT_EQ(file.BeginBlock(), std::errc::no_space_on_device);
+    EXPECT_FALSE(file.EndBlock());
+}
+
+TEST(LiveRecordFileTest, TheOpenFileIsHeldAgainstOtherWritersAndReaders) {
+    TempDir dir;
+    const auto path = dir / "held.csv";
+    LiveRecordFile file;
+    ASSERT_FALSE(file.Create(path, kHeader));
+    LiveRecordFile second;
+    EXPECT_EQ(second.Create(path, kHeader), std::errc::operation_would_block);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(ReadReportLogFile(path).error, std::errc::operation_would_block);
+    ASSERT_FALSE(file.Close());
+    EXPECT_TRUE(file.Path().empty());
+    EXPECT_FALSE(ReadReportLogFile(path).error) << "closing lets it go";
+}
+
+TEST(LiveRecordFileTest, CreateEmptiesAnEarlierFileAndFailsWhereNoFileCanBe) {
+    TempDir dir;
+    const auto path = dir / "earlier.csv";
+    std::ofstream(path) << "an earlier file with more in it than a header of a report log has";
+    LiveRecordFile file;
+    ASSERT_FALSE(file.Create(path, kHeader));
+    EXPECT_EQ(ReadUtf16LeAscii(path), BuildReportLogHeader(kHeader));
+    EXPECT_EQ(file.Create(dir / "missing" / "x.csv", kHeader),
+              std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(file.IsOpen()) << "the earlier file was closed first";
+    EXPECT_FALSE(file.AppendReport(1, {}, 0)) << "lines for a closed file are dropped";
+}
+
+TEST(LiveRecordFileTest, TheUiMayCloseTheFileWhileTheTickAppends) {
+    TempDir dir;
+    const auto path = dir / "busy.csv";
+    LiveRecordFile file;
+    ASSERT_FALSE(file.Create(path, kHeader));
+    ASSERT_FALSE(file.BeginBlock());
+    std::atomic<int> appended{0};
+    std::thread tick([&] {
+        for (int counter = 1; counter <= 2000; ++counter) {
+            EXPECT_FALSE(file.AppendReport(counter, {8192, 8192, 8192}, 0));
+            ++appended;
+        }
+    });
+    while (appended < 100) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(file.Close());
+    tick.join();
+    EXPECT_GE(ReadReportLogFile(path).dataLines, 100u);
+}
+
+}  // namespace
+}  // namespace tarvik::trace

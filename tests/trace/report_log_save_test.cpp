@@ -1,0 +1,119 @@
+#include "trace/core/report_log_save.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "tests/support/faulty_file_ops.h"
+#include "tests/support/temp_dir.h"
+#include "trace/core/live_record_file.h"
+#include "trace/core/report_log_reader.h"
+
+namespace tarvik::trace {
+namespace {
+
+using testing::ReadBytes;
+using testing::ReadUtf16LeAscii;
+using testing::TempDir;
+
+std::size_t FilesIn(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                  std::filesystem::directory_iterator()));
+}
+
+TEST(ReportLogSaveTest, SaveThenOpenRestoresEveryEntryForBothModels) {
+    struct Case {
+        const char* model;
+        std::uint16_t centre;
+        std::uint16_t spread;
+        const char* zeroLine;
+    };
+    const Case cases[] = {
+        {"TRKPRIM", 8192, 8191, "\r\n0;\t0;\t0;\t0;\t0;\r\n"},
+        {"TRKBAS", 512, 511, "\r\n0;\t-7680;\t-7680;\t-7680;\t0;\r\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        std::mt19937 random(c.centre);
+        std::uniform_int_distribution<int> count(c.centre - c.spread, c.centre + c.spread);
+        std::uniform_int_distribution<int> second(0, 65535);
+        auto reports = std::make_unique<ReportArray>();
+        for (Report& r : *reports) {
+            r = {static_cast<std::uint16_t>(count(random)),
+                 static_cast<std::uint16_t>(count(random)),
+                 static_cast<std::uint16_t>(count(random)),
+                 static_cast<std::uint16_t>(second(random))};
+        }
+        // The zero reading at index 0, the extremes at the end.
+        reports->front() = {c.centre, c.centre, c.centre, 0};
+        reports->back() = {0, static_cast<std::uint16_t>(2 * c.centre - 1), 0, 65535};
+
+        const auto path = dir / (std::string(c.model) + ".csv");
+        ASSERT_FALSE(SaveReportLog(path, {}, *reports)) << c.model;
+        const ReportLogReading reading = ReadReportLogFile(path);
+        ASSERT_FALSE(reading.error) << c.model;
+        EXPECT_EQ(reading.dataLines, kReportStoreSize);
+        EXPECT_TRUE(*reading.reports == *reports) << c.model;
+        EXPECT_NE(ReadUtf16LeAscii(path).find(std::string("---BEGIN---") + c.zeroLine),
+                  std::string::npos)
+            << c.model;
+    }
+}
+
+TEST(ReportLogSaveTest, AFreshStoreIsSavedAsHeaderThenIndexedNeutralLinesThenEnd) {
+    TempDir dir;
+    const auto path = dir / "fresh.csv";
+    ASSERT_FALSE(SaveReportLog(path, {}, ReportArray{}));
+    const std::string text = ReadUtf16LeAscii(path);
+    const std::string header = BuildReportLogHeader({});
+    EXPECT_TRUE(text.starts_with(header + "---BEGIN---\r\n0;\t0;\t0;\t0;\t0;\r\n1;\t"))
+        << text.substr(0, 200);
+    EXPECT_TRUE(text.ends_with("\r\n99999;\t0;\t0;\t0;\t0;\r\n---END---"))
+        << text.substr(text.size() - 40);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 1 + 100000);
+}
+
+TEST(ReportLogSaveTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
+    TempDir dir;
+    const auto path = dir / "earlier.csv";
+    std::ofstream(path) << "an earlier file";
+    testing::FaultyFileOps fullDisk;
+    fullDisk.spaceLeft = 100000;
+    EXPECT_EQ(SaveReportLog(path, {}, ReportArray{}, fullDisk), std::errc::no_space_on_device);
+    EXPECT_EQ(ReadBytes(path), "an earlier file");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u) << "no temporary file is left behind";
+}
+
+TEST(ReportLogSaveTest, AFileAnotherProgramHoldsIsNotReplaced) {
+    TempDir dir;
+    const auto path = dir / "live.csv";
+    LiveRecordFile live;
+    ASSERT_FALSE(live.Create(path, {}));
+    ASSERT_FALSE(live.BeginBlock());
+    EXPECT_EQ(SaveReportLog(path, {}, ReportArray{}), std::errc::operation_would_block);
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+    ASSERT_FALSE(live.EndBlock());
+    ASSERT_FALSE(live.Close());
+    EXPECT_TRUE(ReadUtf16LeAscii(path).ends_with("---BEGIN---\r\n---END---"));
+}
+
+TEST(ReportLogSaveTest, SaveReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
+    TempDir dir;
+    const auto real = dir / "real.csv";
+    const auto link = dir / "link.csv";
+    std::ofstream(real) << "earlier";
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    std::filesystem::create_symlink("real.csv", link);
+    ASSERT_FALSE(SaveReportLog(link, {}, ReportArray{}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadReportLogFile(real).dataLines, kReportStoreSize);
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+}
+
+}  // namespace
+}  // namespace tarvik::trace

@@ -1,0 +1,118 @@
+#include "trace/core/report_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace tarvik::trace {
+namespace {
+
+// A report that tells which push it came from.
+Report Numbered(std::size_t n) {
+    const auto v = static_cast<std::uint16_t>(n);
+    return {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
+            static_cast<std::uint16_t>(n / 7)};
+}
+
+// A store pushed one round and `extra` reports more, so its oldest entry lies inside the ring.
+void PushRoundAndMore(ReportStore& store, std::size_t extra) {
+    for (std::size_t n = 0; n < kReportStoreSize + extra; ++n) {
+        store.Push(Numbered(n));
+    }
+}
+
+TEST(ReportStoreTest, AFreshStoreHoldsOnlyNeutralReports) {
+    const ReportStore store;
+    const auto reports = store.Snapshot();
+    for (const Report& report : *reports) {
+        ASSERT_EQ(report, (Report{8192, 8192, 8192, 0}));
+    }
+}
+
+TEST(ReportStoreTest, AfterAFullRoundOfPushesItHoldsOnlyPushedReportsOldestFirst) {
+    ReportStore store;
+    PushRoundAndMore(store, 3);
+    const auto reports = store.Snapshot();
+    for (std::size_t i = 0; i < kReportStoreSize; ++i) {
+        ASSERT_EQ((*reports)[i], Numbered(i + 3)) << "index " << i;
+    }
+}
+
+TEST(ReportStoreTest, CopiesGiveTheAskedIndicesAcrossTheRingsEnd) {
+    ReportStore store;
+    // Index kReportStoreSize - 500 is the first pushed into the ring's start again.
+    PushRoundAndMore(store, 500);
+    struct Case {
+        std::size_t firstIndex;
+        std::size_t asked;
+        std::size_t copied;
+    };
+    const Case cases[] = {
+        {0, 10, 10},
+        {kReportStoreSize - 505, 10, 10},
+        {kReportStoreSize - 20, 30, 20},
+        {kReportStoreSize, 5, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Report> out(c.asked);
+        ASSERT_EQ(store.CopyRange(c.firstIndex, out), c.copied) << c.firstIndex;
+        for (std::size_t i = 0; i < c.copied; ++i) {
+            EXPECT_EQ(out[i], Numbered(c.firstIndex + i + 500)) << c.firstIndex << "+" << i;
+        }
+    }
+
+    std::vector<Report> newest(3);
+    ASSERT_EQ(store.CopyNewest(newest), 3u);
+    EXPECT_EQ(newest[0], Numbered(kReportStoreSize + 497));
+    EXPECT_EQ(newest[2], Numbered(kReportStoreSize + 499));
+    std::vector<Report> moreThanHeld(kReportStoreSize + 1);
+    EXPECT_EQ(store.CopyNewest(moreThanHeld), kReportStoreSize);
+    EXPECT_EQ(moreThanHeld[0], Numbered(500));
+}
+
+TEST(ReportStoreTest, ClearAndReplaceTakeTheWholeStoreAtOnce) {
+    ReportStore store;
+    PushRoundAndMore(store, 123);
+    auto replacement = std::make_unique<ReportArray>();
+    for (std::size_t i = 0; i < kReportStoreSize; ++i) {
+        (*replacement)[i] = Numbered(2 * i);
+    }
+    const ReportArray expected = *replacement;
+    store.Replace(std::move(replacement));
+    EXPECT_EQ(*store.Snapshot(), expected);
+
+    store.Push(Numbered(1));
+    std::vector<Report> ends(1);
+    store.CopyRange(0, ends);
+    EXPECT_EQ(ends[0], Numbered(2)) << "the replacement's index 0 was dropped";
+    store.CopyNewest(ends);
+    EXPECT_EQ(ends[0], Numbered(1));
+
+    store.Clear();
+    EXPECT_EQ(*store.Snapshot(), ReportArray{});
+}
+
+TEST(ReportStoreTest, AReaderNeverSeesHalfAPush) {
+    ReportStore store;
+    store.Push({1, 1, 1, 1});
+    store.Push({2, 2, 2, 2});
+    std::thread tick([&store] {
+        for (std::uint16_t v = 3; v != 0; ++v) {
+            store.Push({v, v, v, v});
+        }
+    });
+    std::vector<Report> newest(2);
+    for (int pass = 0; pass < 20000; ++pass) {
+        store.CopyNewest(newest);
+        for (const Report& r : newest) {
+            ASSERT_TRUE(r.x == r.y && r.y == r.z && r.z == r.second) << "torn at " << r.x;
+        }
+        ASSERT_EQ(newest[1].x, static_cast<std::uint16_t>(newest[0].x + 1));
+    }
+    tick.join();
+}
+
+}  // namespace
+}  // namespace tarvik::trace

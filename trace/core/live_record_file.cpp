@@ -1,0 +1,58 @@
+#include "trace/core/live_record_file.h"
+
+namespace tarvik::trace {
+
+std::error_code LiveRecordFile::Create(const std::filesystem::path& path,
+                                       const ReportLogHeader& header) {
+    Close();
+    std::lock_guard lock(mutex_);
+    if (std::error_code error = writer_.Create(path, BuildReportLogHeader(header))) {
+        return error;
+    }
+    path_ = path;
+    return {};
+}
+
+std::error_code LiveRecordFile::BeginBlock() {
+    std::lock_guard lock(mutex_);
+    if (blockOpen_ || !writer_.IsOpen()) {
+        return {};
+    }
+    blockOpen_ = true;
+    const std::string marker = std::string(kBeginMarker) + "\r\n";
+    // The END before has no line end of its own.
+    const std::error_code error = writer_.Append(endsInEndMarker_ ? "\r\n" + marker : marker);
+    endsInEndMarker_ = false;
+    return error;
+}
+
+std::error_code LiveRecordFile::AppendReport(std::int32_t counter, StreamSample counts,
+                                             std::int32_t second) {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !writer_.IsOpen()) {
+        return {};
+    }
+    line_.clear();
+    AppendReportLine(line_, counter, counts, second);
+    return writer_.Append(line_);
+}
+
+std::error_code LiveRecordFile::EndBlock() {
+    std::lock_guard lock(mutex_);
+    if (!blockOpen_ || !writer_.IsOpen()) {
+        return {};
+    }
+    blockOpen_ = false;
+    endsInEndMarker_ = true;
+    return writer_.Append(kEndMarker);
+}
+
+std::error_code LiveRecordFile::Close() {
+    std::lock_guard lock(mutex_);
+    blockOpen_ = false;
+    endsInEndMarker_ = false;
+    path_.clear();
+    return writer_.Close();
+}
+
+}  // namespace tarvik::trace

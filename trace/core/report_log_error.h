@@ -1,0 +1,17 @@
+#pragma once
+
+#include <system_error>
+
+namespace tarvik::trace {
+
+// Failures of the report log file that the system does not name.
+enum class ReportLogError {
+    NotARegularFile = 1,  // a folder, device or pipe chosen as a report log
+};
+
+std::error_code make_error_code(ReportLogError error);
+
+}  // namespace tarvik::trace
+
+template <>
+struct std::is_error_code_enum<tarvik::trace::ReportLogError> : std::true_type {};

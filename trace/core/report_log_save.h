@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+#include "sensor/file_ops.h"
+#include "trace/core/report.h"
+#include "trace/core/report_log_format.h"
+
+namespace tarvik::trace {
+
+// Writes `reports` as a report log: the header, then one data line per entry with its index as
+// Counter, between the BEGIN and END markers. The file is written beside the target under a
+// temporary name and renamed over it once it is whole and on the medium, so a failed Save
+// leaves an earlier file of that name as it was. A target that another program holds locked
+// (a live record file, say) fails with operation_would_block; one that is not writable fails as
+// opening it for writing would. A symbolic link is followed, and the file it leads to replaced.
+std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
+                              const ReportArray& reports, FileOps& ops = SystemFileOps());
+
+}  // namespace tarvik::trace
