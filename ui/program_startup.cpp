@@ -16,8 +16,10 @@ void Print(std::FILE* stream, const QString& text) {
 }
 
 QString HelpText(const ProgramInfo& info) {
+    const QString operand =
+        info.operand.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(info.operand);
     return QStringLiteral(
-               "Usage: %1 [--simulate[=SCENARIO.json]] [--trace-reports]\n"
+               "Usage: %1 [--simulate[=SCENARIO.json]] [--trace-reports]%3\n"
                "%2\n"
                "\n"
                "  --simulate           run on the default set of simulated sensors\n"
@@ -25,7 +27,7 @@ QString HelpText(const ProgramInfo& info) {
                "  --trace-reports      write every report exchanged to standard error\n"
                "  --help               show this text and exit\n"
                "  --version            show the version and exit\n")
-        .arg(info.name, info.summary);
+        .arg(info.name, info.summary, operand);
 }
 
 Startup Fail(const ProgramInfo& info, const QString& problem, bool suggestHelp) {
@@ -34,7 +36,7 @@ Startup Fail(const ProgramInfo& info, const QString& problem, bool suggestHelp) 
         text += QStringLiteral("Try '%1 --help' for more information.\n").arg(info.name);
     }
     Print(stderr, text);
-    return {nullptr, 2};
+    return {nullptr, 2, {}};
 }
 
 }  // namespace
@@ -52,15 +54,21 @@ Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
     QCoreApplication::setApplicationVersion(info.version);
 
     backends::BackendOptions options;
+    QString operand;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--help")) {
             Print(stdout, HelpText(info));
-            return {nullptr, 0};
+            return {nullptr, 0, {}};
         }
         if (argument == QLatin1String("--version")) {
             Print(stdout, info.name + QLatin1Char(' ') + info.version + QLatin1Char('\n'));
-            return {nullptr, 0};
+            return {nullptr, 0, {}};
+        }
+        if (!info.operand.isEmpty() && operand.isEmpty() && !argument.isEmpty() &&
+            !argument.startsWith(QLatin1Char('-'))) {
+            operand = argument;
+            continue;
         }
         std::string unusable;
         if (!backends::ParseBackendOption(argument.toLocal8Bit().toStdString(), options,
@@ -78,7 +86,7 @@ Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
     if (!services) {
         return Fail(info, QString::fromStdString(error), false);
     }
-    return {std::move(services), std::nullopt};
+    return {std::move(services), std::nullopt, operand};
 }
 
 }  // namespace tarvik::ui

@@ -14,11 +14,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Start(QStringList arguments) {
+Outcome Start(QStringList arguments, const ProgramInfo& info = kInfo) {
     arguments.prepend(QStringLiteral("tiltish"));
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    Startup startup = StartProgram(arguments, kInfo);
+    Startup startup = StartProgram(arguments, info);
     std::string out = ::testing::internal::GetCapturedStdout();
     std::string err = ::testing::internal::GetCapturedStderr();
     return {std::move(startup), std::move(out), std::move(err)};
@@ -53,6 +53,30 @@ TEST(ProgramStartupTest, AScenarioThatCannotBeReadEndsWithItsProblem) {
     const Outcome outcome = Start({"--simulate=/nonexistent/scenario.json"});
     EXPECT_EQ(outcome.startup.exitCode, 2);
     EXPECT_NE(outcome.err.find("/nonexistent/scenario.json"), std::string::npos) << outcome.err;
+}
+
+TEST(ProgramStartupTest, AProgramThatTakesAnOperandKeepsOneAndRefusesASecond) {
+    ProgramInfo info = kInfo;
+    info.operand = QStringLiteral("LOGFILE");
+    auto start = [&](const QStringList& arguments) { return Start(arguments, info); };
+
+    const Outcome one = start({"--simulate", "reports.csv"});
+    ASSERT_FALSE(one.startup.exitCode.has_value()) << one.err;
+    EXPECT_NE(one.startup.services, nullptr);
+    EXPECT_EQ(one.startup.operand, "reports.csv");
+
+    const Outcome none = start({"--simulate"});
+    EXPECT_TRUE(none.startup.operand.isEmpty());
+
+    const Outcome two = start({"--simulate", "a.csv", "b.csv"});
+    EXPECT_EQ(two.startup.exitCode, 2);
+    EXPECT_NE(two.err.find("'b.csv'"), std::string::npos) << two.err;
+
+    const Outcome unknownOption = start({"-x.csv"});
+    EXPECT_EQ(unknownOption.startup.exitCode, 2) << "an option is never taken for the operand";
+
+    const Outcome help = start({"--help"});
+    EXPECT_NE(help.out.find("[--trace-reports] [LOGFILE]\n"), std::string::npos) << help.out;
 }
 
 TEST(ProgramStartupTest, SimulateGivesTheSimulatedSensors) {

@@ -1,0 +1,606 @@
+#include "trace/main_frame.h"
+
+#include <gtest/gtest.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "sensor/identifiers.h"
+#include "sim/simulated_bus.h"
+#include "tests/support/scripted_bus.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/scripted_sensor.h"
+#include "tests/support/simulated_sensors.h"
+#include "tests/support/widget_application.h"
+#include "trace/about_dlg.h"
+#include "trace/command_ids.h"
+#include "trace/main_toolbar.h"
+#include "trace/quavern_view.h"
+
+namespace tarvik::trace {
+namespace {
+
+using testing::BusEvent;
+using testing::Bytes;
+using testing::ScriptedBus;
+
+constexpr int kWaitMs = 5000;  // for a device change to arrive
+
+const QStringList kPrimRanges{"1 G", "1.5 G", "2 G", "3 G", "4 G", "8 G", "16 G"};
+const QStringList kPrimBandwidths{"10 Hz",  "20 Hz",  "40 Hz",   "75 Hz",     "150 Hz",
+                                  "300 Hz", "600 Hz", "1200 Hz", "High-pass", "Band-pass"};
+const QStringList kBasRanges{"2 G", "4 G", "8 G"};
+const QStringList kBasBandwidths{"25 Hz",  "50 Hz",  "100 Hz", "190 Hz",
+                                 "375 Hz", "750 Hz", "1500 Hz"};
+
+QStringList Entries(const QComboBox* box) {
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i) {
+        entries << box->itemText(i);
+    }
+    return entries;
+}
+
+void Pick(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+// A command report as the sensor's command interface takes it.
+Bytes Report(std::uint8_t command, std::uint8_t address, std::uint8_t value = 0) {
+    Bytes report(9, 0);
+    report[1] = command;
+    report[2] = address;
+    report[3] = value;
+    return report;
+}
+Bytes ReadOf(std::uint8_t address) {
+    return Report(0x82, static_cast<std::uint8_t>(address | 0x80));
+}
+Bytes WriteOf(std::uint8_t address, std::uint8_t value) {
+    return Report(0x82, address, value);
+}
+const Bytes kZeroReport = Report(0, 0);
+
+// The state of the enable table as the window shows it: the commands that follow it, then the
+// three boxes.
+struct ShownStates {
+    bool fileCommands;  // New, Open, Save, Screenshot, Record file, About alike
+    bool startStop;
+    bool boxes;
+    friend bool operator==(const ShownStates&, const ShownStates&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const ShownStates& s) {
+        return out << "files " << s.fileCommands << ", start/stop " << s.startStop << ", boxes "
+                   << s.boxes;
+    }
+};
+
+// The scripted bus with change notifications that the test raises. Hidden interfaces are left
+// out of the listing while their open handles keep working, as when an attached sensor cannot
+// be queried for a moment.
+class NotifyingBus final : public platform::DeviceServices {
+  public:
+    explicit NotifyingBus(ScriptedBus& bus)
+        : bus_(bus), fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~NotifyingBus() override { close(fd_); }
+
+    void Hide(const std::string& path) {
+        hidden_.insert(path);
+        const std::uint64_t one = 1;
+        ASSERT_EQ(write(fd_, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    }
+
+    std::vector<std::string> ListInterfaces() override {
+        std::vector<std::string> shown;
+        for (std::string& path : bus_.ListInterfaces()) {
+            if (!hidden_.contains(path)) {
+                shown.push_back(std::move(path));
+            }
+        }
+        return shown;
+    }
+    platform::OpenResult Open(const std::string& path, platform::OpenMode mode) override {
+        return bus_.Open(path, mode);
+    }
+    int ChangeNotificationFd() override { return fd_; }
+    bool ConsumeChanges() override {
+        std::uint64_t count = 0;
+        return read(fd_, &count, sizeof count) == static_cast<ssize_t>(sizeof count);
+    }
+
+  private:
+    ScriptedBus& bus_;
+    int fd_;
+    std::set<std::string> hidden_;
+};
+
+class FrameFixture : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { testing::EnsureWidgetApplication(); }
+
+    void Create(platform::DeviceServices& services) {
+        frame = std::make_unique<CMainFrame>(services, prompts);
+        frame->show();
+    }
+
+    CMainToolBar& Bar() const { return frame->ToolBar(); }
+    QComboBox* SensorBox() const { return Bar().SensorBox(); }
+    QComboBox* RangeBox() const { return Bar().RangeBox(); }
+    QComboBox* BandwidthBox() const { return Bar().BandwidthBox(); }
+    const CommandActions& Actions() const { return frame->Actions(); }
+
+    void Select(const QString& entry) {
+        const int index = SensorBox()->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        Pick(SensorBox(), index);
+    }
+
+    ShownStates Shown() const {
+        const CommandActions& a = Actions();
+        const QAction* follow[] = {a.newView, a.open, a.save, a.screenshot, a.recordFile, a.about};
+        const bool files = a.newView->isEnabled();
+        for (const QAction* action : follow) {
+            EXPECT_EQ(action->isEnabled(), files) << action->objectName().toStdString();
+        }
+        const bool boxes = SensorBox()->isEnabled();
+        EXPECT_EQ(RangeBox()->isEnabled(), boxes);
+        EXPECT_EQ(BandwidthBox()->isEnabled(), boxes);
+        for (const QAction* always : {a.exit, a.showDetails, a.showSettings}) {
+            EXPECT_TRUE(always->isEnabled()) << always->objectName().toStdString();
+        }
+        return {files, a.startStop->isEnabled(), boxes};
+    }
+
+    testing::ScriptedPrompts prompts;
+    std::unique_ptr<CMainFrame> frame;  // reset in TearDown, before the services it uses go
+};
+
+// Sensors on the scripted bus, for exact report sequences.
+class ScriptedFrameTest : public FrameFixture {
+  protected:
+    void TearDown() override { frame.reset(); }
+
+    // Adds a sensor's stream and command interfaces, "NAME:stream" and "NAME:command"; returns
+    // the registers its command interface answers from.
+    std::shared_ptr<std::uint8_t[]> AddSensor(const std::string& name, std::u16string serial,
+                                              std::uint16_t product,
+                                              const std::map<int, int>& values = {}) {
+        auto registers = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[128]{});
+        for (const auto& [address, value] : values) {
+            registers[address] = static_cast<std::uint8_t>(value);
+        }
+        bus.Add(testing::StreamInterface(name + ":stream", serial, product));
+        bus.Add(testing::CommandInterface(name + ":command", serial, product, registers));
+        return registers;
+    }
+
+    std::vector<Bytes> Writes() const {
+        std::vector<Bytes> writes;
+        for (const BusEvent& event : bus.Exchanges()) {
+            if (event.kind == BusEvent::Kind::Write) {
+                writes.push_back(event.bytes);
+            }
+        }
+        return writes;
+    }
+
+    std::vector<std::string> OpenedForExchange() const {
+        std::vector<std::string> paths;
+        for (const BusEvent& event : bus.Events()) {
+            if (event.kind == BusEvent::Kind::OpenExchange) {
+                paths.push_back(event.path);
+            }
+        }
+        return paths;
+    }
+
+    ScriptedBus bus;
+};
+
+TEST_F(ScriptedFrameTest, WithoutSensorsTheListIsEmptyTheSettingsAreNAAndStartStopIsOff) {
+    Create(bus);
+    EXPECT_EQ(frame->windowTitle(), "Quavern");
+    EXPECT_EQ(SensorBox()->count(), 0);
+    EXPECT_EQ(SensorBox()->currentIndex(), -1);
+    for (const QComboBox* box : {RangeBox(), BandwidthBox()}) {
+        EXPECT_EQ(Entries(box), QStringList{"N/A"});
+        EXPECT_EQ(box->currentIndex(), 0);
+    }
+    EXPECT_EQ(Shown(), (ShownStates{true, false, true}));
+    EXPECT_FALSE(frame->DeviceUnavailable());
+
+    const QStringList startTexts{"Bereit", "X:          0", "Y:          0", "Z:          0",
+                                 "No Record"};
+    const char* sizing[] = {nullptr, "XXXXXXXXXXXXX", "YYYYYYYYYYYYY", "ZZZZZZZZZZZZZ",
+                            "File:                                                           "
+                            "       "};
+    for (int pane = 0; pane < 5; ++pane) {
+        EXPECT_EQ(frame->PaneText(pane), startTexts[pane]);
+        if (sizing[pane] != nullptr) {
+            const auto* label = frame->findChild<QLabel*>(QStringLiteral("pane%1").arg(pane));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(sizing[pane]))
+                << "pane " << pane;
+        }
+    }
+}
+
+TEST_F(ScriptedFrameTest, TheWindowSizeStaysWithinItsLimits) {
+    Create(bus);
+    const QSize asked[] = {{300, 200}, {900, 500}, {2000, 1500}, {700, 900}};
+    const QSize got[] = {{800, 400}, {900, 500}, {1280, 700}, {800, 700}};
+    for (std::size_t i = 0; i < std::size(asked); ++i) {
+        frame->resize(asked[i]);
+        EXPECT_EQ(frame->size(), got[i]) << asked[i].width() << " x " << asked[i].height();
+    }
+}
+
+TEST_F(ScriptedFrameTest, TheToolbarHoldsItsButtonsInOrderThenTheThreeBoxes) {
+    Create(bus);
+    QStringList order;
+    for (const QAction* action : Bar().actions()) {
+        order << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    }
+    const QStringList buttons{"57600", "57601", "57603", "|",     "32782", "32783",
+                              "32779", "32784", "|",     "32785", "57664", "|"};
+    ASSERT_EQ(order.size(), buttons.size() + 1);
+    EXPECT_EQ(order.mid(0, buttons.size()), buttons);
+    EXPECT_EQ(Bar().iconSize(), QSize(24, 23));
+
+    // The boxes sit on the last item, at their places' edges moved by the offsets.
+    const QWidget* strip = Bar().widgetForAction(Bar().actions().back());
+    ASSERT_NE(strip, nullptr);
+    struct Place {
+        QComboBox* box;
+        int id;
+        int left;
+        int width;
+        QString prompt;
+        QString tip;
+    };
+    const Place places[] = {
+        {SensorBox(), kSetDeviceCommand, 15, 290, "Set the active device", "Set the device"},
+        {RangeBox(), kSetRangeCommand, 320, 120, "Set the range", "Set the range"},
+        {BandwidthBox(), kSetBandwidthCommand, 455, 210, "Set the bandwidth", "Set the bandwidth"},
+    };
+    for (const Place& place : places) {
+        EXPECT_EQ(place.box->parentWidget(), strip);
+        EXPECT_EQ(place.box->objectName(), QString::number(place.id));
+        EXPECT_EQ(place.box->x(), place.left) << place.id;
+        EXPECT_EQ(place.box->y(), 4) << place.id;
+        EXPECT_EQ(place.box->width(), place.width) << place.id;
+        EXPECT_FALSE(place.box->isEditable());
+        EXPECT_EQ(place.box->font().pointSize(), 6);
+        EXPECT_EQ(place.box->statusTip(), place.prompt);
+        EXPECT_TRUE(place.box->toolTip().startsWith("<b>Information:</b>"));
+        EXPECT_TRUE(place.box->toolTip().endsWith(place.tip)) << place.box->toolTip().toStdString();
+    }
+}
+
+TEST_F(ScriptedFrameTest, EveryCommandCarriesItsTextsShortcutAndPlace) {
+    Create(bus);
+    struct Text {
+        QAction* action;
+        int id;
+        QString text;
+        QString prompt;
+        QString tip;
+        QKeySequence shortcut;
+    };
+    const CommandActions& a = Actions();
+    const Text texts[] = {
+        {a.newView, 57600, "New", "Clear the view", "New View", QKeySequence("Ctrl+N")},
+        {a.open, 57601, "Open", "Open Logfile to show", "Open saved logfile",
+         QKeySequence("Ctrl+O")},
+        {a.save, 57603, "Save", "Save Logfile", "Save last 100,000 reports into logfile",
+         QKeySequence("Ctrl+S")},
+        {a.exit,
+         57665,
+         "Exit",
+         "Beendet die Anwendung und fordert zum Speichern der Dokumente auf.",
+         "Beenden",
+         {}},
+        {a.about, 57664, "About Quavern...", "About", "About", {}},
+        {a.showDetails, 32779, "Show details", "Show details for all axis", "Show details", {}},
+        {a.showSettings,
+         32782,
+         "Show settings",
+         "Show settings",
+         "Show settings for axis and scale",
+         {}},
+        {a.recordFile,
+         32783,
+         "Record file",
+         "Create a recordfile for live recording",
+         "Save data into recordfile",
+         {}},
+        {a.startStop,
+         32784,
+         "Start/Stop",
+         "Start measurment",
+         "Start measurement (if recordfile set, start record)",
+         {}},
+        {a.screenshot, 32785, "Screenshot", "Create a screenshot", "Create JPG of shown selection",
+         QKeySequence("Ctrl+P")},
+    };
+    for (const Text& t : texts) {
+        EXPECT_EQ(t.action->objectName(), QString::number(t.id));
+        EXPECT_EQ(t.action->statusTip(), t.prompt) << t.id;
+        EXPECT_EQ(t.action->toolTip(), t.tip) << t.id;
+        EXPECT_EQ(t.action->shortcut(), t.shortcut) << t.id;
+        if (t.id > 50000) {
+            EXPECT_EQ(t.action->text(), t.text) << t.id;
+        }
+    }
+
+    QStringList menuTexts;
+    for (const QAction* menu : frame->menuBar()->actions()) {
+        menuTexts << menu->text();
+        for (const QAction* item : menu->menu()->actions()) {
+            menuTexts << (item->isSeparator() ? QStringLiteral("|") : item->text());
+        }
+    }
+    EXPECT_EQ(menuTexts, (QStringList{"&File", "New", "Open", "Save", "|", "Exit", "&Help",
+                                      "About Quavern..."}));
+}
+
+TEST_F(ScriptedFrameTest, SensorsOfEachProductAreListedAndOnlyTheChosenOneIsOpened) {
+    AddSensor("prim", u"P-1", PRODUCT_ID_TRKPRIM, {{0x35, 0x06}, {0x20, 0x49}});
+    AddSensor("bas", u"B-1", PRODUCT_ID_TRKBAS, {{0x14, 0x12}});
+    AddSensor("other", u"Q-1", 0x00AB);
+    Create(bus);
+    EXPECT_EQ(Entries(SensorBox()), (QStringList{"TRKPRIM: P-1", "TRKBAS: B-1", "0x00AB: Q-1"}));
+    EXPECT_EQ(SensorBox()->currentIndex(), -1);
+
+    bus.ClearEvents();
+    Select("TRKBAS: B-1");
+    EXPECT_EQ(OpenedForExchange(), (std::vector<std::string>{"bas:stream", "bas:command"}));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(frame->Selection(), (SensorIdentity{PRODUCT_ID_TRKBAS, u"B-1"}));
+
+    // Another product of the vendor is opened and measured, but its settings are left alone.
+    bus.ClearEvents();
+    Select("0x00AB: Q-1");
+    EXPECT_EQ(OpenedForExchange(), (std::vector<std::string>{"other:stream", "other:command"}));
+    EXPECT_TRUE(bus.Exchanges().empty());
+    EXPECT_EQ(Entries(RangeBox()), kBasRanges);
+    EXPECT_EQ(RangeBox()->currentText(), "8 G");
+    Pick(RangeBox(), 0);
+    Pick(BandwidthBox(), 1);
+    EXPECT_TRUE(bus.Exchanges().empty());
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+}
+
+TEST_F(ScriptedFrameTest, ChoosingASensorListsItsModelsSettingsWithTheCurrentOnesSelected) {
+    AddSensor("p", u"P-1", PRODUCT_ID_TRKPRIM, {{0x35, 0x06}, {0x20, 0x49}});
+    AddSensor("b", u"B-1", PRODUCT_ID_TRKBAS, {{0x14, 0x12}});
+    AddSensor("n", u"P-2", PRODUCT_ID_TRKPRIM, {{0x20, 0xA0}});
+    Create(bus);
+    struct Case {
+        QString entry;
+        QStringList ranges;
+        QStringList bandwidths;
+        QString range;  // empty: no entry selected
+        QString bandwidth;
+    };
+    const Case cases[] = {
+        {"TRKPRIM: P-1", kPrimRanges, kPrimBandwidths, "3 G", "150 Hz"},
+        {"TRKBAS: B-1", kBasRanges, kBasBandwidths, "8 G", "100 Hz"},
+        {"TRKPRIM: P-2", kPrimRanges, kPrimBandwidths, "1 G", ""},
+    };
+    for (const Case& c : cases) {
+        bus.ClearEvents();
+        Select(c.entry);
+        EXPECT_EQ(Entries(RangeBox()), c.ranges) << c.entry.toStdString();
+        EXPECT_EQ(Entries(BandwidthBox()), c.bandwidths) << c.entry.toStdString();
+        EXPECT_EQ(RangeBox()->currentText(), c.range) << c.entry.toStdString();
+        EXPECT_EQ(BandwidthBox()->currentText(), c.bandwidth) << c.entry.toStdString();
+        EXPECT_EQ(Writes().back(), kZeroReport) << "the settings read ends with the zero report";
+        EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+    }
+    EXPECT_EQ(BandwidthBox()->currentIndex(), -1);
+}
+
+TEST_F(ScriptedFrameTest, APickWritesTheNewCodeAndKeepsTheRegistersOtherBits) {
+    auto prim = AddSensor("p", u"P-1", PRODUCT_ID_TRKPRIM, {{0x35, 0xC1}, {0x20, 0x49}});
+    auto bas = AddSensor("b", u"B-1", PRODUCT_ID_TRKBAS, {{0x14, 0xF2}});
+    Create(bus);
+    Select("TRKPRIM: P-1");
+
+    bus.ClearEvents();
+    Pick(RangeBox(), kPrimRanges.indexOf("16 G"));
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{ReadOf(0x35), ReadOf(0x0D), WriteOf(0x0D, 0x10),
+                                            WriteOf(0x35, 0xCD), ReadOf(0x0D), WriteOf(0x0D, 0x00),
+                                            kZeroReport}));
+    EXPECT_EQ(prim[0x35], 0xCD);
+    EXPECT_EQ(RangeBox()->currentText(), "16 G");
+
+    Pick(BandwidthBox(), kPrimBandwidths.indexOf("40 Hz"));
+    EXPECT_EQ(prim[0x20], 0x29);
+
+    Select("TRKBAS: B-1");
+    bus.ClearEvents();
+    Pick(BandwidthBox(), kBasBandwidths.indexOf("750 Hz"));
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{ReadOf(0x14), WriteOf(0x14, 0x15), kZeroReport}));
+    Pick(RangeBox(), kBasRanges.indexOf("2 G"));
+    EXPECT_EQ(bas[0x14], 0x05);
+}
+
+TEST_F(ScriptedFrameTest, PicksBeforeAnyChoiceAndChoicesOutsideTheTableChangeNothing) {
+    AddSensor("p", u"P-1", PRODUCT_ID_TRKPRIM);
+    Create(bus);
+    bus.ClearEvents();
+    Pick(RangeBox(), 0);
+    Pick(BandwidthBox(), 0);
+    Q_EMIT SensorBox()->activated(1);
+    Q_EMIT SensorBox()->activated(-1);
+    EXPECT_TRUE(bus.Events().empty());
+    EXPECT_EQ(Shown(), (ShownStates{true, false, true}));
+    EXPECT_EQ(frame->Selection(), SensorIdentity{});
+}
+
+TEST_F(ScriptedFrameTest, PicksInBoxesThatShowNAAfterTheChoiceWentMissingSendNothing) {
+    AddSensor("p", u"P-1", PRODUCT_ID_TRKPRIM, {{0x35, 0x06}});
+    NotifyingBus notifying(bus);
+    Create(notifying);
+    Select("TRKPRIM: P-1");
+    notifying.Hide("p:stream");
+    notifying.Hide("p:command");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SensorBox()->count() == 0; }, kWaitMs));
+    ASSERT_EQ(Entries(RangeBox()), QStringList{"N/A"});
+
+    bus.ClearEvents();
+    Pick(RangeBox(), 0);
+    Pick(BandwidthBox(), 0);
+    EXPECT_TRUE(bus.Exchanges().empty());
+    frame.reset();
+}
+
+TEST_F(ScriptedFrameTest, ARefusedOpenIsShownAndTheSettingsReadAsTheFirstEntries) {
+    testing::AddScriptedSensor(
+        bus, "p", u"P-1", platform::OpenFailure{platform::OpenFailure::Kind::PermissionDenied, ""});
+    Create(bus);
+    Select("TRKPRIM: P-1");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Tarvik Device");
+    EXPECT_TRUE(prompts.messages[0].text.contains("P-1")) << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(prompts.messages[0].icon, ui::MessageIcon::Stop);
+    EXPECT_EQ(RangeBox()->currentText(), "1 G");
+    EXPECT_EQ(BandwidthBox()->currentText(), "10 Hz");
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+}
+
+TEST_F(ScriptedFrameTest, AboutShowsDialog100) {
+    Create(bus);
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        shownTitle = modal->windowTitle();
+        EXPECT_EQ(modal->objectName(), "100");
+        QStringList texts;
+        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        EXPECT_TRUE(texts.contains("Quavern, Version 1.0")) << texts.join(" | ").toStdString();
+        modal->close();
+    });
+    Actions().about->trigger();
+    EXPECT_EQ(shownTitle, "About Quavern");
+}
+
+// Sensors on the simulated bus, which notifies plugging and unplugging as the system does.
+class SimulatedFrameTest : public FrameFixture {
+  protected:
+    void TearDown() override { frame.reset(); }
+
+    void Create(std::vector<sim::SimulatedSensorSetup> sensors) {
+        sim::SimulationScenario scenario;
+        scenario.sensors = std::move(sensors);
+        bus = std::make_unique<sim::SimulatedBus>(std::move(scenario));
+        FrameFixture::Create(*bus);
+    }
+
+    bool WaitForEntries(const QStringList& entries) {
+        return QTest::qWaitFor([&] { return Entries(SensorBox()) == entries; }, kWaitMs);
+    }
+
+    std::unique_ptr<sim::SimulatedBus> bus;
+};
+
+sim::SimulatedSensorSetup Sensor(std::u16string serial, std::uint16_t product) {
+    return testing::FixedSensor(std::move(serial), product, {0, 0, 4096});
+}
+
+TEST_F(SimulatedFrameTest, UnpluggingTheChosenSensorResetsTheChoiceAndStartStopTellsOfIt) {
+    Create({Sensor(u"P-A", PRODUCT_ID_TRKPRIM), Sensor(u"B-X", PRODUCT_ID_TRKBAS)});
+    Select("TRKPRIM: P-A");
+    ASSERT_EQ(RangeBox()->count(), kPrimRanges.size());
+
+    ASSERT_TRUE(bus->Unplug(u"P-A"));
+    ASSERT_TRUE(WaitForEntries({"TRKBAS: B-X"}));
+    EXPECT_EQ(SensorBox()->currentIndex(), -1);
+    EXPECT_EQ(Entries(RangeBox()), QStringList{"N/A"});
+    EXPECT_EQ(Entries(BandwidthBox()), QStringList{"N/A"});
+    EXPECT_TRUE(frame->DeviceUnavailable());
+    EXPECT_EQ(frame->Selection(), SensorIdentity{});
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true})) << "Start/Stop stays on";
+
+    Actions().startStop->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "The Device is not available or not connected.\nPlease choose an other or try "
+              "again.");
+    EXPECT_EQ(prompts.messages[0].caption, "Malfunction");
+    EXPECT_EQ(prompts.messages[0].icon, ui::MessageIcon::Stop);
+    EXPECT_EQ(prompts.messages[0].buttons, ui::MessageButtons::Ok);
+    EXPECT_FALSE(frame->View().IsMeasuring());
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+
+    // A pick in the boxes that now show "N/A" reaches nobody; a new choice measures again.
+    Pick(RangeBox(), 0);
+    Select("TRKBAS: B-X");
+    EXPECT_FALSE(frame->DeviceUnavailable());
+    Actions().startStop->trigger();
+    EXPECT_TRUE(frame->View().IsMeasuring());
+    EXPECT_EQ(Shown(), (ShownStates{false, true, false}));
+    Actions().startStop->trigger();
+    EXPECT_FALSE(frame->View().IsMeasuring());
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+TEST_F(SimulatedFrameTest, TheChoiceStaysSelectedAtItsNewPositionWhenOtherSensorsComeAndGo) {
+    sim::SimulatedSensorSetup late = Sensor(u"L-1", PRODUCT_ID_TRKPRIM);
+    late.plugAt = std::chrono::hours(1);
+    Create({late, Sensor(u"P-A", PRODUCT_ID_TRKPRIM), Sensor(u"B-X", PRODUCT_ID_TRKBAS)});
+    ASSERT_EQ(Entries(SensorBox()), (QStringList{"TRKPRIM: P-A", "TRKBAS: B-X"}));
+    Select("TRKBAS: B-X");
+    const QString range = RangeBox()->currentText();
+
+    ASSERT_TRUE(bus->Plug(u"L-1"));
+    ASSERT_TRUE(WaitForEntries({"TRKPRIM: L-1", "TRKPRIM: P-A", "TRKBAS: B-X"}));
+    EXPECT_EQ(SensorBox()->currentIndex(), 2);
+    EXPECT_FALSE(frame->DeviceUnavailable());
+    EXPECT_EQ(Entries(RangeBox()), kBasRanges);
+    EXPECT_EQ(RangeBox()->currentText(), range);
+
+    ASSERT_TRUE(bus->Unplug(u"P-A"));
+    ASSERT_TRUE(WaitForEntries({"TRKPRIM: L-1", "TRKBAS: B-X"}));
+    EXPECT_EQ(SensorBox()->currentIndex(), 1);
+    EXPECT_EQ(frame->Selection(), (SensorIdentity{PRODUCT_ID_TRKBAS, u"B-X"}));
+
+    Actions().startStop->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(frame->View().IsMeasuring());
+}
+
+TEST_F(SimulatedFrameTest, AChangeBeforeAnyChoiceMarksTheDeviceUnavailable) {
+    sim::SimulatedSensorSetup late = Sensor(u"L-1", PRODUCT_ID_TRKBAS);
+    late.plugAt = std::chrono::hours(1);
+    Create({late});
+    ASSERT_TRUE(bus->Plug(u"L-1"));
+    ASSERT_TRUE(WaitForEntries({"TRKBAS: L-1"}));
+    EXPECT_EQ(SensorBox()->currentIndex(), -1);
+    EXPECT_TRUE(frame->DeviceUnavailable());
+    EXPECT_EQ(Shown(), (ShownStates{true, false, true}));
+
+    Select("TRKBAS: L-1");
+    EXPECT_FALSE(frame->DeviceUnavailable());
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+}
+
+}  // namespace
+}  // namespace tarvik::trace

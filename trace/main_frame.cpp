@@ -1,0 +1,127 @@
+#include "trace/main_frame.h"
+
+#include <QComboBox>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "sensor/discovery.h"
+#include "trace/command_states.h"
+#include "trace/main_toolbar.h"
+#include "trace/quavern_pictures.h"
+#include "trace/quavern_view.h"
+#include "trace/status_panes.h"
+#include "ui/device_watcher.h"
+
+namespace tarvik::trace {
+
+CMainFrame::CMainFrame(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      prompts_(prompts),
+      actions_(MakeCommandActions(this)) {
+    OnCreate();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::OnCreate() {
+    setWindowTitle(QStringLiteral("Quavern"));
+    setWindowIcon(MakeQuavernIcon());
+    setMinimumSize(kMinimumSize);
+    setMaximumSize(kMaximumSize);
+    resize(1024, 640);
+
+    CreateMenu();
+    toolBar_ = new CMainToolBar(actions_, this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    panes_ = std::make_unique<StatusPanes>(*statusBar());
+    // Ctrl+P reaches Screenshot also while the toolbar is hidden.
+    addAction(actions_.screenshot);
+
+    view_ = new CQuavern10View(services_, prompts_, *this);
+    setCentralWidget(view_);
+    ShowCommandStates(view_->States());
+    ConnectCommands();
+
+    FillDeviceList();
+    toolBar_->SensorBox()->setCurrentIndex(-1);
+
+    auto* watcher = new ui::DeviceWatcher(services_, this);
+    connect(watcher, &ui::DeviceWatcher::devicesChanged, this, &CMainFrame::OnDeviceChange);
+}
+
+void CMainFrame::CreateMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File"));
+    file->addActions({actions_.newView, actions_.open, actions_.save});
+    file->addSeparator();
+    file->addAction(actions_.exit);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help"));
+    help->addAction(actions_.about);
+}
+
+// New, Open, Save, Record file, Screenshot, Show details and Show settings come with the
+// measurement, its files and the tool windows.
+void CMainFrame::ConnectCommands() {
+    connect(actions_.exit, &QAction::triggered, this, &QWidget::close);
+    connect(actions_.about, &QAction::triggered, view_, &CQuavern10View::OnAppAbout);
+    connect(actions_.startStop, &QAction::triggered, view_, &CQuavern10View::OnStartStop);
+    connect(toolBar_->SensorBox(), &QComboBox::activated, view_, &CQuavern10View::OnSetDevice);
+    connect(toolBar_->RangeBox(), &QComboBox::activated, view_, &CQuavern10View::OnSetRange);
+    connect(toolBar_->BandwidthBox(), &QComboBox::activated, view_,
+            &CQuavern10View::OnSetBandwidth);
+}
+
+std::optional<SensorIdentity> CMainFrame::SensorAt(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= listing_.entries.size()) {
+        return std::nullopt;
+    }
+    return listing_.table[static_cast<std::size_t>(index)];
+}
+
+void CMainFrame::SetSelection(const SensorIdentity& sensor) {
+    selection_ = sensor;
+    deviceUnavailable_ = false;
+}
+
+void CMainFrame::ShowCommandStates(const CommandStates& states) {
+    trace::ShowCommandStates(actions_, states);
+    toolBar_->SetBoxesEnabled(states.SettingBoxesEnabled());
+}
+
+QString CMainFrame::PaneText(int pane) const {
+    return panes_->Text(pane);
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text) {
+    panes_->SetText(pane, text);
+}
+
+void CMainFrame::FillDeviceList() {
+    SensorList sensors;
+    EnumerateSensors(services_, ModelFilter::AnyProduct, sensors);
+    listing_ = ListSensors(sensors);
+    QComboBox* box = toolBar_->SensorBox();
+    box->clear();
+    for (const std::u16string& entry : listing_.entries) {
+        box->addItem(QString::fromStdU16String(entry));
+    }
+}
+
+// The chosen sensor keeps its open connection when it is listed again, even after it was away
+// in between; only a new choice opens it anew.
+void CMainFrame::OnDeviceChange() {
+    FillDeviceList();
+    if (const std::optional<int> entry = FindEntry(listing_, selection_)) {
+        deviceUnavailable_ = false;
+        toolBar_->SensorBox()->setCurrentIndex(*entry);
+        return;
+    }
+    toolBar_->SensorBox()->setCurrentIndex(-1);
+    toolBar_->ShowNoSettings();
+    deviceUnavailable_ = true;
+    selection_ = {};
+}
+
+}  // namespace tarvik::trace

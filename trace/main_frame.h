@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "platform/device_services.h"
+#include "trace/command_actions.h"
+#include "trace/device_table.h"
+#include "ui/prompts.h"
+
+namespace tarvik::trace {
+
+class CMainToolBar;
+class CQuavern10View;
+class CommandStates;
+class StatusPanes;
+
+// Quavern's main window: menu bar, toolbar with the sensor, range and bandwidth boxes, status
+// bar and the view. Keeps the list of attached sensors current as they come and go, and
+// remembers the sensor the user chose and whether it is still attached.
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr QSize kMinimumSize{800, 400};
+    static constexpr QSize kMaximumSize{1280, 700};
+
+    // Both must outlive the window.
+    CMainFrame(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CMainToolBar& ToolBar() const { return *toolBar_; }
+    CQuavern10View& View() const { return *view_; }
+    const CommandActions& Actions() const { return actions_; }
+
+    // The device table slot of a sensor box entry; none for an index outside the table.
+    std::optional<SensorIdentity> SensorAt(int index) const;
+
+    // The sensor chosen last; none (product 0, empty serial) before a choice and after it was
+    // found missing.
+    const SensorIdentity& Selection() const { return selection_; }
+    // Makes `sensor` the chosen one, which is attached.
+    void SetSelection(const SensorIdentity& sensor);
+    // Set when a change of the attached sensors no longer lists the chosen sensor. Safe to read
+    // from any thread.
+    bool DeviceUnavailable() const { return deviceUnavailable_.load(); }
+
+    // Enables the commands and the three boxes as the view's states say.
+    void ShowCommandStates(const CommandStates& states);
+
+    QString PaneText(int pane) const;
+    void SetPaneText(int pane, const QString& text);
+
+  private:
+    void OnCreate();
+    void CreateMenu();
+    void ConnectCommands();
+    void FillDeviceList();
+    void OnDeviceChange();
+
+    platform::DeviceServices& services_;
+    ui::Prompts& prompts_;
+    CommandActions actions_;
+    CMainToolBar* toolBar_ = nullptr;
+    CQuavern10View* view_ = nullptr;
+    std::unique_ptr<StatusPanes> panes_;
+
+    SensorListing listing_;
+    SensorIdentity selection_;
+    std::atomic<bool> deviceUnavailable_{false};
+};
+
+}  // namespace tarvik::trace

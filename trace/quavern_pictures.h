@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// Quavern's pictures, drawn in code.
+namespace tarvik::trace {
+
+enum class ToolbarPicture {
+    New,           // a blank sheet
+    Open,          // an open folder
+    Save,          // a disk
+    ShowSettings,  // three traces with a slider
+    RecordFile,    // a sheet with a red recording dot
+    ShowDetails,   // an axis between its minimum and maximum marks
+    StartStop,     // a start triangle beside a stop square
+    Screenshot,    // a camera
+    About,         // a question mark
+};
+
+// A 24 x 23 toolbar button picture on a transparent ground.
+QPixmap DrawToolbarPicture(ToolbarPicture picture);
+
+// The window icon: three traces with a second mark on a white screen, at the usual sizes.
+QIcon MakeQuavernIcon();
+
+}  // namespace tarvik::trace
