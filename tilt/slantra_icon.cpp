@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "ui/drawn_icon.h"
+
 namespace tarvik::tilt {
 
 namespace {
@@ -49,11 +51,7 @@ QPixmap DrawIcon(int size) {
 }  // namespace
 
 QIcon MakeSlantraIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(DrawIcon(size));
-    }
-    return icon;
+    return ui::DrawnIcon(DrawIcon);
 }
 
 }  // namespace tarvik::tilt

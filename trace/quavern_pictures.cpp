@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "ui/drawn_icon.h"
+
 namespace tarvik::trace {
 
 namespace {
@@ -198,11 +200,7 @@ QPixmap DrawToolbarPicture(ToolbarPicture picture) {
 }
 
 QIcon MakeQuavernIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(DrawIcon(size));
-    }
-    return icon;
+    return ui::DrawnIcon(DrawIcon);
 }
 
 }  // namespace tarvik::trace
