@@ -127,7 +127,7 @@ TEST(TarvikProgramTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_TRUE(
         help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
         << help.out;
-    for (const char* command : {"list", "record", "stream", "settings", "set-range",
+    for (const char* command : {"list", "record", "stream", "capture", "settings", "set-range",
                                 "set-bandwidth", "--interval", "--count", "--output"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     }
