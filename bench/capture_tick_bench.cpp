@@ -1,7 +1,8 @@
 // The trace program's tick as `tarvik capture` runs it, for 60 s: a counted tick at 8 ms, each
 // call one MeasurementSession::Tick reading a simulated sensor's stream and writing its line to a
-// live record file. Counts the ticks against the 7,500 that 60 s hold and measures each call's
-// lateness against start + k * period.
+// live record file (argument 1) or only pushing it into the store (argument 0), which tells a
+// stall on the disk from one of the tick. Counts the ticks against the 7,500 that 60 s hold,
+// measures each call's lateness against start + k * period and the longest gap between calls.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,12 +55,14 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
         }
         tarvik::trace::MeasurementSession session(store, liveFile);
         session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
-        session.SetRecording(true);
+        session.SetRecording(state.range(0) != 0);
 
         std::vector<double> latenessUs;
         latenessUs.reserve(kExpectedTicks + 16);
         std::int64_t lastCounter = 0;
         std::int64_t counterGaps = 0;
+        double longestGapUs = 0;
+        Clock::time_point previous{};
         const Clock::time_point start = Clock::now();
         const Clock::time_point end = start + kRun;
         tarvik::cli::RunCountedTicks(kPeriod, kExpectedTicks + 1000, [&] {
@@ -69,6 +72,12 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
             }
             const auto due = start + kPeriod * static_cast<int>(latenessUs.size() + 1);
             latenessUs.push_back(std::chrono::duration<double, std::micro>(now - due).count());
+            if (previous != Clock::time_point{}) {
+                longestGapUs =
+                    std::max(longestGapUs,
+                             std::chrono::duration<double, std::micro>(now - previous).count());
+            }
+            previous = now;
             const tarvik::trace::MeasurementTick tick = session.Tick();
             counterGaps += tick.counter != lastCounter + 1;
             lastCounter = tick.counter;
@@ -88,9 +97,16 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
         state.counters["late_p50_us"] = Quantile(sorted, 0.50);
         state.counters["late_p99_us"] = Quantile(sorted, 0.99);
         state.counters["late_max_us"] = sorted.back();
+        state.counters["longest_gap_us"] = longestGapUs;
     }
 }
-BENCHMARK(BM_CaptureTickOverSixtySeconds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CaptureTickOverSixtySeconds)
+    ->ArgName("recording")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 
