@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "trace/core/report_log_reader.h"
+#include "report_log/report_log_reader.h"
 #include "trace/core/report_log_save.h"
 
 namespace {

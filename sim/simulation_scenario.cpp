@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <tuple>
 
+#include "report_log/report_log_reader.h"
 #include "sensor/discovery.h"
 #include "sensor/protocol.h"
 #include "sensor/utf8_text.h"
@@ -155,6 +157,9 @@ class StructureCheck {
 // Reads one scenario; every check stops at the first problem and leaves its text in `problem_`.
 class ScenarioReader {
   public:
+    // Relative replay paths are taken from `folder`.
+    explicit ScenarioReader(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
     bool Read(const json& root, SimulationScenario& scenario) {
         if (!root.is_object()) {
             return Fail("", "the scenario must be a JSON object");
@@ -192,8 +197,8 @@ class ScenarioReader {
   private:
     bool ReadSensor(const json& sensor, SimulatedSensorSetup& setup) {
         static const std::set<std::string> kKeys{
-            "serial",       "product", "vendor",           "order",   "registers",
-            "acceleration", "stream",  "stream_period_ms", "plug_ms", "unplug_ms"};
+            "serial", "product", "vendor",           "order",   "registers", "acceleration",
+            "stream", "replay",  "stream_period_ms", "plug_ms", "unplug_ms"};
         if (!sensor.is_object()) {
             return Fail("", "must be an object");
         }
@@ -207,6 +212,9 @@ class ScenarioReader {
         }
         if (!sensor.contains("product")) {
             return Fail("", "the key \"product\" is missing");
+        }
+        if (sensor.contains("stream") && sensor.contains("replay")) {
+            return Fail("", "takes \"stream\" or \"replay\", not both");
         }
         if (!ReadSerial(sensor["serial"], setup) || !ReadProduct(sensor["product"], setup)) {
             return false;
@@ -223,6 +231,7 @@ class ScenarioReader {
                (!sensor.contains("acceleration") ||
                 ReadAcceleration(sensor["acceleration"], setup)) &&
                (!sensor.contains("stream") || ReadStream(sensor["stream"], setup)) &&
+               (!sensor.contains("replay") || ReadReplay(sensor["replay"], setup)) &&
                ReadTimes(sensor, setup);
     }
 
@@ -343,6 +352,30 @@ class ScenarioReader {
         return true;
     }
 
+    // The data lines of a report log become the stream, each field + kNeutralCount as the trace
+    // program reads it back.
+    bool ReadReplay(const json& value, SimulatedSensorSetup& setup) {
+        if (!value.is_string() || value.get<std::string>().empty()) {
+            return Fail("replay", "must be the name of a report log file");
+        }
+        const std::string name = value.get<std::string>();
+        const std::string quoted = "\"" + name + "\"";
+        const trace::ReportLogReading reading = trace::ReadReportLogFile(folder_ / name);
+        if (reading.error) {
+            return Fail("replay", quoted + " cannot be read (" + reading.error.message() + ")");
+        }
+        if (reading.NoReports()) {
+            return Fail("replay",
+                        quoted + " holds no data lines between ---BEGIN--- and ---END---");
+        }
+        const std::size_t count = std::min(reading.dataLines, trace::kReportStoreSize);
+        const auto first = reading.reports->end() - static_cast<std::ptrdiff_t>(count);
+        for (auto report = first; report != reading.reports->end(); ++report) {
+            setup.stream.push_back({report->x, report->y, report->z});
+        }
+        return true;
+    }
+
     bool ReadTimes(const json& sensor, SimulatedSensorSetup& setup) {
         std::int64_t number = 0;
         if (sensor.contains("stream_period_ms")) {
@@ -426,6 +459,7 @@ class ScenarioReader {
         return false;
     }
 
+    std::filesystem::path folder_;
     std::string where_;
     std::string problem_;
 };
@@ -515,7 +549,7 @@ std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
         error = Printable(prefix + problem.text);
         return std::nullopt;
     }
-    ScenarioReader reader;
+    ScenarioReader reader(std::filesystem::path(fileName).parent_path());
     SimulationScenario scenario;
     if (!reader.Read(root, scenario)) {
         error = Printable(prefix + reader.Problem());

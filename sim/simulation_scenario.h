@@ -24,7 +24,8 @@ struct SimulatedSensorSetup {
     bool commandInterfaceFirst = false;              // listing order of the sensor's two interfaces
     std::map<std::uint8_t, std::uint8_t> registers;  // initial values; the others start at 0
     std::optional<AccelSample> acceleration;         // fixed counts instead of motion
-    std::vector<std::array<std::uint16_t, 3>> stream;  // raw stream triples, repeated in turn
+    // Raw stream triples, repeated in turn: given, or the data lines of a replayed report log.
+    std::vector<std::array<std::uint16_t, 3>> stream;
     std::chrono::milliseconds streamPeriod{8};
     std::chrono::milliseconds plugAt{0};  // after the bus starts; absent before when > 0
     std::optional<std::chrono::milliseconds> unplugAt;
@@ -42,13 +43,16 @@ inline constexpr std::size_t kLargestScenarioFileBytes = 4 * 1024 * 1024;
 
 // Reads a JSON scenario file: a regular file of at most kLargestScenarioFileBytes, with unique
 // keys, at most as many sensors as the programs list and unique, non-empty serials without
-// U+0000. None with `error` naming the file and the problem when the file cannot be read or
-// describes something that cannot be simulated; outside text quoted in `error` has its control
-// characters and malformed UTF-8 written as \xNN.
+// U+0000. A sensor's "replay" names a report log (relative to the scenario's folder) whose data
+// lines, the first 100,000 at most, its stream sends in turn; one that gives none is a problem.
+// None with `error` naming the file and the problem when the file cannot be read or describes
+// something that cannot be simulated; outside text quoted in `error` has its control characters and
+// malformed UTF-8 written as \xNN.
 std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path,
                                                          std::string& error);
 
-// The same for JSON text already read; `fileName` only names the source in the error.
+// The same for JSON text already read; `fileName` names the source in the error, and its folder
+// is where relative replay paths start.
 std::optional<SimulationScenario> ParseSimulationScenario(std::string_view json,
                                                           std::string_view fileName,
                                                           std::string& error);

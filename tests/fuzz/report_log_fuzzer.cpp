@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "trace/core/report_log_reader.h"
+#include "report_log/report_log_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvik::trace;

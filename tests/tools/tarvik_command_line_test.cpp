@@ -34,8 +34,21 @@ TEST(TarvikCommandLineTest, RecordDefaultsToOneSampleEvery100MsOnStandardOutput)
     ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
     EXPECT_FALSE(parsed.invocation.backend.simulate);
     EXPECT_EQ(parsed.invocation.interval, std::chrono::milliseconds(100));
-    EXPECT_EQ(parsed.invocation.count, 1);
+    EXPECT_EQ(parsed.invocation.count, std::nullopt);
     EXPECT_FALSE(parsed.invocation.outputPath);
+}
+
+TEST(TarvikCommandLineTest, CaptureRunsWithoutACountUntilStoppedOrTakesOne) {
+    const ParsedCommandLine endless = Parse({"capture", "P1"});
+    ASSERT_EQ(endless.action, Action::RunCommand) << endless.error;
+    EXPECT_EQ(endless.invocation.command, Command::Capture);
+    EXPECT_EQ(endless.invocation.count, std::nullopt);
+    EXPECT_FALSE(endless.invocation.outputPath);
+
+    const ParsedCommandLine counted = Parse({"capture", "P1", "--count=7500", "--output", "run"});
+    ASSERT_EQ(counted.action, Action::RunCommand) << counted.error;
+    EXPECT_EQ(counted.invocation.count, 7500);
+    EXPECT_EQ(counted.invocation.outputPath, "run");
 }
 
 TEST(TarvikCommandLineTest, AcceptsTheLongestIntervalAndAnyCodeNumber) {
@@ -83,6 +96,10 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
         {{"record", "P1", "--count"}, "option --count needs a value"},
         {{"record", "P1", "--output="}, "option --output needs a file name"},
         {{"stream", "P1", "--interval", "8"}, "'stream' takes no argument '--interval'"},
+        {{"capture"}, "'capture' needs a SERIAL"},
+        {{"capture", "P1", "--interval", "8"}, "'capture' takes no argument '--interval'"},
+        {{"capture", "P1", "--count", "0"}, "--count must be a whole number from 1 up, not '0'"},
+        {{"capture", "P1", "--output", ""}, "option --output needs a file name"},
         {{"settings", "P1", "--count", "2"}, "'settings' takes no argument '--count'"},
         {{"set-range", "P1"}, "'set-range' needs a CODE"},
         {{"set-range", "P1", "two"}, "CODE must be a whole number, not 'two'"},

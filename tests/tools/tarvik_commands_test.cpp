@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "recorder/record_file.h"
+#include "report_log/report_log_reader.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
 #include "sim/simulation_scenario.h"
@@ -14,6 +17,7 @@
 #include "tests/tools/line_text.h"
 #include "tests/tools/tool_outcome.h"
 #include "tools/tarvik/commands/commands.h"
+#include "trace/core/live_record_file.h"
 
 namespace tarvik::cli {
 namespace {
@@ -277,6 +281,181 @@ TEST(TarvikStreamTest, PrintsTheRawValuesOfConsecutiveStreamReports) {
         if (i > 0) {
             EXPECT_NE(lines[i], lines[i - 1]) << "each line is a report of its own";
         }
+    }
+}
+
+// The report log's text split at its line ends; the last line, "---END---", has none.
+std::vector<std::string> ReportLogLines(const std::string& path) {
+    return Lines(testing::ReadUtf16LeAscii(path) + "\r\n", "\r\n");
+}
+
+// "k;\t0;\t1;\t-2;\ts;": the line of a sensor that streams 8192, 8193, 8190, with the second
+// mark of every 125th report.
+std::string StillLine(int counter) {
+    const int second = counter % 125 == 0 ? counter / 125 : 0;
+    return std::to_string(counter) + ";\t0;\t1;\t-2;\t" + std::to_string(second) + ";";
+}
+
+constexpr std::string_view kStillSensor =
+    R"({"serial": "P1", "product": "TRKPRIM", "registers": {"0x35": "0x04", "0x20": "0x70"},
+        "stream": [[8192, 8193, 8190]])";
+
+TEST(TarvikCaptureTest, WritesAReportLogWithTheSensorsSettingsThatTheViewerReadsBack) {
+    const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
+    TempDir dir;
+    const std::string path = (dir / "run.csv").string();
+    const ToolOutcome outcome =
+        RunTool(*bus, {"capture", "P1", "--count", "250", "--output", path});
+    EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+
+    const std::vector<std::string> lines = ReportLogLines(path);
+    ASSERT_EQ(lines.size(), 7u + 1 + 250 + 1);
+    EXPECT_EQ(lines[0], "---INFO---");
+    EXPECT_EQ(lines[1], "---Descriprion of report: Counter;X;Y;Z;Second;---");
+    EXPECT_EQ(lines[2], "Device: 1");
+    EXPECT_EQ(lines[3], "Serial: P1");
+    EXPECT_TRUE(lines[4].starts_with("Date: ") && lines[4].size() == 6 + 19) << lines[4];
+    EXPECT_EQ(lines[5], "Range: 2 G");
+    EXPECT_EQ(lines[6], "Bandwidth: 1200 Hz");
+    EXPECT_EQ(lines[7], "---BEGIN---");
+    for (int counter = 1; counter <= 250; ++counter) {
+        ASSERT_EQ(lines[7 + counter], StillLine(counter));
+    }
+    EXPECT_EQ(lines.back(), "---END---");
+
+    const trace::ReportLogReading reading = trace::ReadReportLogFile(path);
+    ASSERT_FALSE(reading.error) << reading.error.message();
+    EXPECT_EQ(reading.dataLines, 250u);
+    EXPECT_EQ(reading.reports->back(), (trace::Report{8192, 8193, 8190, 2}));
+}
+
+TEST(TarvikCaptureTest, TheHeaderSaysNotAvailableWhereASettingHasNoText) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "B1", "product": "TRKBAS", "registers": {"0x14": "0x0A"}, "stream": [[512, 512, 512]]},
+        {"serial": "P7", "product": "TRKPRIM", "registers": {"0x35": "0x0E", "0x20": "0xA0"}},
+        {"serial": "X1", "product": 291}]})");
+    const struct {
+        std::string_view serial;
+        std::string device, range, bandwidth;
+    } cases[] = {
+        {"B1", "Device: 2", "Range: 4 G", "Bandwidth: 100 Hz"},
+        {"P7", "Device: 1", "Range: N/A", "Bandwidth: N/A"},
+        {"X1", "Device: 123", "Range: N/A", "Bandwidth: N/A"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.serial));
+        const std::string path = (dir / (std::string(c.serial) + ".csv")).string();
+        const ToolOutcome outcome =
+            RunTool(*bus, {"capture", c.serial, "--output", path, "--count", "1"});
+        EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+        const std::vector<std::string> lines = ReportLogLines(path);
+        ASSERT_EQ(lines.size(), 10u);
+        EXPECT_EQ(lines[2], c.device);
+        EXPECT_EQ(lines[5], c.range);
+        EXPECT_EQ(lines[6], c.bandwidth);
+    }
+    const ToolOutcome b1 = RunTool(*bus, {"capture", "B1", "--count", "1"});
+    EXPECT_EQ(b1.out, "1;\t-7680;\t-7680;\t-7680;\t0;\n") << "8192 is taken off every model";
+}
+
+TEST(TarvikCaptureTest, WithoutOutputPrintsTheDataLinesWithLineFeeds) {
+    const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
+    const ToolOutcome outcome = RunTool(*bus, {"capture", "P1", "--count", "126"});
+    EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+    std::string expected;
+    for (int counter = 1; counter <= 126; ++counter) {
+        expected += StillLine(counter) + "\n";
+    }
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(TarvikCaptureTest, ASensorThatGoesAwayEndsTheBlockAndFailsWithStatusOne) {
+    TempDir dir;
+    const std::string path = (dir / "run.csv").string();
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile ? "report log" : "standard output");
+        const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) +
+                               R"(, "unplug_ms": 300}]})");
+        std::vector<std::string_view> arguments{"capture", "P1"};
+        if (toFile) {
+            arguments.insert(arguments.end(), {"--output", path});
+        }
+        const ToolOutcome outcome = RunTool(*bus, arguments);
+        EXPECT_EQ(outcome.status, kExitFailure);
+        const std::string message = "tarvik: the sensor 'P1' went away after ";
+        ASSERT_TRUE(outcome.err.starts_with(message)) << outcome.err;
+        const std::size_t reports = std::stoul(outcome.err.substr(message.size()));
+        EXPECT_EQ(outcome.err, message + std::to_string(reports) + " reports\n");
+        const std::vector<std::string> lines = toFile ? ReportLogLines(path) : Lines(outcome.out);
+        const std::size_t firstData = toFile ? 8 : 0;
+        ASSERT_EQ(lines.size(), firstData + reports + (toFile ? 1 : 0));
+        for (std::size_t i = 0; i < reports; ++i) {
+            EXPECT_EQ(lines[firstData + i], StillLine(static_cast<int>(i) + 1));
+        }
+        if (toFile) {
+            EXPECT_EQ(lines.back(), "---END---");
+        }
+    }
+}
+
+TEST(TarvikCaptureTest, InterruptOrTerminateEndsTheBlockWithStatusZero) {
+    const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
+    TempDir dir;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::string path = (dir / ("run" + std::to_string(signal) + ".csv")).string();
+        ToolOutcome outcome;
+        std::thread capture([&] { outcome = RunTool(*bus, {"capture", "P1", "--output", path}); });
+        // Once lines come, the signals only ask the capture to stop.
+        while (testing::ReadUtf16LeAscii(path).find("\r\n3;\t") == std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        std::raise(signal);
+        capture.join();
+        EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        const std::vector<std::string> lines = ReportLogLines(path);
+        ASSERT_GE(lines.size(), 8u + 3 + 1);
+        for (std::size_t i = 8; i + 1 < lines.size(); ++i) {
+            EXPECT_EQ(lines[i], StillLine(static_cast<int>(i) - 7));
+        }
+        EXPECT_EQ(lines.back(), "---END---");
+
+        struct sigaction after {};
+        sigaction(signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, SIG_DFL) << "the signal acts as before once the capture ended";
+    }
+}
+
+TEST(TarvikCaptureTest, AReportLogThatCannotBeWrittenFailsWithTheReason) {
+    const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
+    TempDir dir;
+    const std::string missing = (dir / "missing" / "run.csv").string();
+    const std::string held = (dir / "held.csv").string();
+    trace::LiveRecordFile holder;
+    ASSERT_FALSE(holder.Create(held, trace::ReportLogHeader{}));
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {missing,
+         "tarvik: cannot create the report log '" + missing + "': No such file or directory\n"},
+        {held, "tarvik: cannot create the report log '" + held +
+                   "': The file is in use by another program.\n"},
+        {"/dev/full",
+         "tarvik: cannot create the report log '/dev/full': No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ToolOutcome outcome =
+            RunTool(*bus, {"capture", "P1", "--count", "2", "--output", c.path});
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.message);
     }
 }
 

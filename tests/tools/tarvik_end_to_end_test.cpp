@@ -1,13 +1,16 @@
 // Runs the built tarvik executable on scenario files, as a user would.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -24,7 +27,10 @@ using testing::Lines;
 using testing::TempDir;
 using testing::ToolOutcome;
 
-ToolOutcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments) {
+// Starts `program` with its standard output and error going to files in `dir`; -1 when it
+// cannot be started.
+pid_t StartProgram(const TempDir& dir, const std::string& program,
+                   const std::vector<std::string>& arguments) {
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
@@ -33,27 +39,37 @@ ToolOutcome RunTarvik(const TempDir& dir, const std::vector<std::string>& argume
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<char*> argv{const_cast<char*>(TARVIK_EXECUTABLE)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
 
-    ToolOutcome outcome;
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, TARVIK_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << TARVIK_EXECUTABLE;
+        ADD_FAILURE() << "cannot start " << program;
+        return -1;
+    }
+    return pid;
+}
+
+// Waits for the program StartProgram started and collects what it wrote.
+ToolOutcome Finish(const TempDir& dir, pid_t pid) {
+    ToolOutcome outcome;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
         return outcome;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = testing::ReadBytes(outPath);
-    outcome.err = testing::ReadBytes(errPath);
+    outcome.out = testing::ReadBytes(dir / "stdout.txt");
+    outcome.err = testing::ReadBytes(dir / "stderr.txt");
     return outcome;
+}
+
+ToolOutcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments) {
+    return Finish(dir, StartProgram(dir, TARVIK_EXECUTABLE, arguments));
 }
 
 std::string WriteFile(const TempDir& dir, const std::string& name, std::string_view text) {
@@ -111,7 +127,7 @@ TEST(TarvikProgramTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_TRUE(
         help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
         << help.out;
-    for (const char* command : {"list", "record", "stream", "settings", "set-range",
+    for (const char* command : {"list", "record", "stream", "capture", "settings", "set-range",
                                 "set-bandwidth", "--interval", "--count", "--output"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     }
@@ -168,6 +184,38 @@ TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
     EXPECT_EQ(records[0], "Zeit;X;Y;Z;Roll;Pitch;Angle;");
     EXPECT_EQ(AfterTime(records[1]), "1000;-2000;7000;-15,793;7,821;-17,715;");
     EXPECT_EQ(AfterTime(records[2]), "1000;-2000;7000;-15,793;7,821;-17,715;");
+}
+
+TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const std::string path = (dir / "run.csv").string();
+    const pid_t capture =
+        StartProgram(dir, TARVIK_EXECUTABLE, {simulate, "capture", "B1", "--output", path});
+    // The signal is taken over before the file is made.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (testing::ReadUtf16LeAscii(path).find("---BEGIN---") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(::kill(capture, SIGINT), 0);
+    const ToolOutcome interrupted = Finish(dir, capture);
+    EXPECT_EQ(interrupted.status, 0) << interrupted.err;
+    EXPECT_EQ(interrupted.err, "");
+    const std::string text = testing::ReadUtf16LeAscii(path);
+    EXPECT_TRUE(text.starts_with("---INFO---\r\n")) << text;
+    EXPECT_TRUE(text.ends_with("\r\n---END---")) << text;
+
+    // Beyond a few KiB the file may not grow; the signal for that is ignored, so writes fail.
+    const std::string limited = (dir / "limited.csv").string();
+    const ToolOutcome failed = Finish(
+        dir, StartProgram(dir, "/bin/sh",
+                          {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", TARVIK_EXECUTABLE,
+                           simulate, "capture", "B1", "--count", "1000", "--output", limited}));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err,
+              "tarvik: writing the report log '" + limited + "' failed: File too large\n");
+    EXPECT_TRUE(testing::ReadUtf16LeAscii(limited).ends_with(";\t0;\r\n")) << "lines stay whole";
 }
 
 }  // namespace

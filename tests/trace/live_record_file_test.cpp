@@ -6,9 +6,9 @@
 #include <fstream>
 #include <thread>
 
+#include "report_log/report_log_reader.h"
 #include "tests/support/faulty_file_ops.h"
 #include "tests/support/temp_dir.h"
-#include "trace/core/report_log_reader.h"
 #include "trace/core/tick_counters.h"
 
 namespace tarvik::trace {

@@ -1,19 +1,20 @@
-#include "trace/core/report_log_reader.h"
+#include "report_log/report_log_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "report_log/report_log_error.h"
 #include "tests/support/temp_dir.h"
-#include "tests/trace/utf16_bytes.h"
+#include "tests/support/utf16_bytes.h"
 #include "trace/core/live_record_file.h"
-#include "trace/core/report_log_error.h"
 
 namespace tarvik::trace {
 namespace {
 
 using testing::TempDir;
+using testing::Utf16LeBytes;
 
 constexpr const char* kHeader =
     "---INFO---\r\n---Descriprion of report: Counter;X;Y;Z;Second;---\r\nDevice: 0\r\n"

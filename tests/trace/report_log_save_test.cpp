@@ -5,10 +5,10 @@
 #include <fstream>
 #include <random>
 
+#include "report_log/report_log_reader.h"
 #include "tests/support/faulty_file_ops.h"
 #include "tests/support/temp_dir.h"
 #include "trace/core/live_record_file.h"
-#include "trace/core/report_log_reader.h"
 
 namespace tarvik::trace {
 namespace {

@@ -18,11 +18,13 @@ struct CommandSyntax {
 
 constexpr std::array<std::string_view, 3> kRecordOptions{"--interval", "--count", "--output"};
 constexpr std::array<std::string_view, 1> kStreamOptions{"--count"};
+constexpr std::array<std::string_view, 2> kCaptureOptions{"--count", "--output"};
 
-constexpr std::array<CommandSyntax, 6> kCommands{{
+constexpr std::array<CommandSyntax, 7> kCommands{{
     {"list", Command::List, false, false, {}},
     {"record", Command::Record, true, false, kRecordOptions},
     {"stream", Command::Stream, true, false, kStreamOptions},
+    {"capture", Command::Capture, true, false, kCaptureOptions},
     {"settings", Command::Settings, true, false, {}},
     {"set-range", Command::SetRange, true, true, {}},
     {"set-bandwidth", Command::SetBandwidth, true, true, {}},
@@ -208,6 +210,12 @@ std::string UsageText() {
            "                               writes it\n"
            "  stream SERIAL [--count N]    N reports of the stream interface (default 1), one\n"
            "                               every 8 ms: raw x, y, z separated by tabs\n"
+           "  capture SERIAL [--count N] [--output FILE]\n"
+           "                               measure as the trace viewer does, one report every\n"
+           "                               8 ms, N times or until Ctrl+C: with --output a report\n"
+           "                               log (header, ---BEGIN---, lines, ---END---) the viewer\n"
+           "                               opens, else its lines "
+           "\"counter;\tX;\tY;\tZ;\tsecond;\"\n"
            "  settings SERIAL              the measuring range and bandwidth: code and text\n"
            "  set-range SERIAL CODE        set the measuring range, then show the settings\n"
            "  set-bandwidth SERIAL CODE    set the bandwidth, then show the settings\n"
@@ -220,7 +228,8 @@ std::string UsageText() {
            "  --help                       show this text and exit\n"
            "  --version                    show the version and exit\n"
            "\n"
-           "Exit status: 0 done, 1 no such sensor or a failure, 2 a usage error.\n";
+           "Exit status: 0 done, 1 no such sensor or a failure (also a sensor that went away\n"
+           "during capture), 2 a usage error.\n";
 }
 
 }  // namespace tarvik::cli

@@ -12,7 +12,7 @@
 // The tool's command line: global options, then a command with its serial and options.
 namespace tarvik::cli {
 
-enum class Command { List, Record, Stream, Settings, SetRange, SetBandwidth };
+enum class Command { List, Record, Stream, Capture, Settings, SetRange, SetBandwidth };
 
 // Sampling periods the recorder offers, in milliseconds.
 inline constexpr std::int64_t kShortestIntervalMs = 8;
@@ -24,7 +24,7 @@ struct Invocation {
     Command command = Command::List;
     std::string serial;  // as typed, UTF-8
     std::chrono::milliseconds interval = kDefaultInterval;
-    std::int64_t count = 1;
+    std::optional<std::int64_t> count;      // none: the command's default
     std::optional<std::string> outputPath;  // none: standard output
     int code = 0;                           // of set-range and set-bandwidth
 };

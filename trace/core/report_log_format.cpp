@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "trace/core/report.h"
+#include "report_log/report.h"
 
 namespace tarvik::trace {
 

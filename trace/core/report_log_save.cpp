@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "report_log/report_log_error.h"
 #include "sensor/utf16_text_writer.h"
-#include "trace/core/report_log_error.h"
 
 namespace tarvik::trace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "report_log/report.h"
 #include "sensor/file_ops.h"
-#include "trace/core/report.h"
 #include "trace/core/report_log_format.h"
 
 namespace tarvik::trace {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <span>
 
-#include "trace/core/report.h"
+#include "report_log/report.h"
 
 namespace tarvik::trace {
 

@@ -12,6 +12,8 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
                   const Console& console);
 int StreamCommand(platform::DeviceServices& services, const Invocation& invocation,
                   const Console& console);
+int CaptureCommand(platform::DeviceServices& services, const Invocation& invocation,
+                   const Console& console);
 // settings, set-range and set-bandwidth.
 int SettingsCommand(platform::DeviceServices& services, const Invocation& invocation,
                     const Console& console);

@@ -62,7 +62,7 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     // A sensor that does not answer shows in the lines, as in the recorder.
     static_cast<void>(SendModeReport(connection.Command(), 0));
     std::error_code writeError;
-    RunCountedTicks(invocation.interval, invocation.count, [&] {
+    RunCountedTicks(invocation.interval, invocation.count.value_or(1), [&] {
         const recorder::RecordingTick tick = session.Tick();
         if (invocation.outputPath) {
             writeError = tick.writeFailure;

@@ -11,6 +11,8 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
             return RecordCommand(services, invocation, console);
         case Command::Stream:
             return StreamCommand(services, invocation, console);
+        case Command::Capture:
+            return CaptureCommand(services, invocation, console);
         case Command::Settings:
         case Command::SetRange:
         case Command::SetBandwidth:

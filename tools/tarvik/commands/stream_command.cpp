@@ -36,7 +36,7 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
     }
 
     std::vector<std::uint8_t> buffer;
-    RunCountedTicks(kStreamPeriod, invocation.count, [&] {
+    RunCountedTicks(kStreamPeriod, invocation.count.value_or(1), [&] {
         const StreamSample sample =
             ReadStreamSample(connection.Stream(), connection.caps.inputReportByteLength, buffer);
         console.out << sample.x << '\t' << sample.y << '\t' << sample.z << '\n' << std::flush;

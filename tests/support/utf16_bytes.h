@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvik::trace {
+namespace tarvik::testing {
 
 // ASCII text as the UTF-16LE bytes a report log holds.
 inline std::string Utf16LeBytes(std::string_view ascii) {
@@ -16,4 +16,4 @@ inline std::string Utf16LeBytes(std::string_view ascii) {
     return bytes;
 }
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::testing

@@ -1,4 +1,4 @@
-#include "trace/core/report_log_error.h"
+#include "report_log/report_log_error.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "trace/core/report_log_reader.h"
+#include "report_log/report_log_reader.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "report_log/report_log_error.h"
 #include "sensor/utf16_line_reader.h"
-#include "trace/core/report_log_error.h"
 
 namespace tarvik::trace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "trace/core/report.h"
+#include "report_log/report.h"
 
 // Open's side of the report log file. Files come from anywhere, so nothing in them is trusted:
 // memory stays bounded whatever their size, and any bytes give a result.

@@ -1,0 +1,159 @@
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "recorder/record_file.h"
+#include "sensor/protocol.h"
+#include "sensor/sensor_model.h"
+#include "tools/tarvik/commands/commands.h"
+#include "tools/tarvik/counted_ticks.h"
+#include "tools/tarvik/sensor_lookup.h"
+#include "tools/tarvik/sensor_presence.h"
+#include "tools/tarvik/stop_signals.h"
+#include "trace/core/live_record_file.h"
+#include "trace/core/measurement_session.h"
+#include "trace/core/report_log_format.h"
+#include "trace/core/report_store.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+constexpr std::string_view kNoText = "N/A";
+
+std::tm LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// The header the trace program writes for this sensor: its range and bandwidth as read from
+// the command interface, "N/A" for a code without a text or a model whose settings are unknown.
+trace::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string serial,
+                                 const DeviceConnection& connection) {
+    trace::ReportLogHeader header;
+    header.modelId = sensor.product;
+    header.serial = std::move(serial);
+    header.writtenAt = LocalTimeNow();
+    const std::optional<SensorModel> model = ModelOfProduct(sensor.product);
+    if (model && CanExchangeReports(connection.Command())) {
+        const RangeAndBandwidth settings = ReadRangeAndBandwidth(connection.Command(), *model);
+        header.rangeText = RangeText(*model, settings.rangeCode).value_or(kNoText);
+        header.bandwidthText = BandwidthText(*model, settings.bandwidthCode).value_or(kNoText);
+    }
+    return header;
+}
+
+// A data line as the report log holds it, with a line feed instead of its CR LF.
+std::string ConsoleLine(const trace::MeasurementTick& tick) {
+    std::string line;
+    trace::AppendReportLine(line, tick.counter, tick.counts, tick.second);
+    line.resize(line.size() - 2);
+    line += '\n';
+    return line;
+}
+
+std::string ReportLogName(const std::string& path) {
+    return "the report log '" + path + "'";
+}
+
+int FileProblem(const Console& console, const std::string& failure, std::error_code error) {
+    return Complain(console, failure + ": " + recorder::DescribeFileError(error), kExitFailure);
+}
+
+}  // namespace
+
+int CaptureCommand(platform::DeviceServices& services, const Invocation& invocation,
+                   const Console& console) {
+    const std::optional<SensorListEntry> sensor = FindSensor(services, invocation.serial);
+    if (!sensor) {
+        return NoSuchSensor(console, invocation.serial);
+    }
+    // Opened as the trace program opens it: slot 0 takes the interface listed first, and the
+    // stream is read with the report length of the interface listed last.
+    DeviceConnection connection;
+    if (const auto failure = OpenSensor(services, connection, sensor->serial, sensor->product,
+                                        Placement::EnumerationOrder)) {
+        return CannotOpenSensor(console, invocation.serial, *failure);
+    }
+    if (!CanExchangeReports(connection.Stream())) {
+        return Complain(
+            console,
+            "the stream interface of the sensor '" + invocation.serial + "' cannot be opened",
+            kExitFailure);
+    }
+
+    // Before the file is made, so that Ctrl+C from now on ends it properly.
+    const StopSignals stopSignals;
+    trace::ReportStore store;
+    trace::LiveRecordFile liveFile;
+    trace::MeasurementSession session(store, liveFile);
+    session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
+    if (invocation.outputPath) {
+        const std::string& path = *invocation.outputPath;
+        std::error_code error =
+            liveFile.Create(path, HeaderFor(*sensor, invocation.serial, connection));
+        if (!error) {
+            error = liveFile.BeginBlock();
+        }
+        if (error) {
+            liveFile.Close();
+            return FileProblem(console, "cannot create " + ReportLogName(path), error);
+        }
+        session.SetRecording(true);
+    }
+
+    SensorPresence presence(services, invocation.serial);
+    std::error_code writeError;
+    std::int64_t reports = 0;  // measured and written
+    const auto step = [&] {
+        if (stopSignals.StopRequested()) {
+            return false;
+        }
+        if (!presence.StillPresent()) {
+            session.SetSensorGone(true);
+        }
+        const trace::MeasurementTick tick = session.Tick();
+        if (tick.sensorGone) {
+            return false;
+        }
+        if (tick.recordFailure) {
+            writeError = tick.recordFailure;
+            return false;
+        }
+        if (!invocation.outputPath) {
+            console.out << ConsoleLine(tick) << std::flush;
+        }
+        ++reports;
+        return static_cast<bool>(console.out);
+    };
+    RunCountedTicks(std::chrono::milliseconds(trace::kTickPeriodMs),
+                    invocation.count.value_or(std::numeric_limits<std::int64_t>::max()), step);
+
+    if (invocation.outputPath) {
+        if (!writeError) {
+            writeError = liveFile.EndBlock();
+        }
+        const std::error_code closeError = liveFile.Close();
+        if (!writeError) {
+            writeError = closeError;
+        }
+        if (writeError) {
+            return FileProblem(console,
+                               "writing " + ReportLogName(*invocation.outputPath) + " failed",
+                               writeError);
+        }
+    }
+    if (session.SensorGone()) {
+        return Complain(console,
+                        "the sensor '" + invocation.serial + "' went away after " +
+                            std::to_string(reports) + " reports",
+                        kExitFailure);
+    }
+    return console.out ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace tarvik::cli
