@@ -19,6 +19,7 @@
 #include "recorder/logwell_bitmaps.h"
 #include "recorder/record_file.h"
 #include "recorder/sampling_interval.h"
+#include "sensor/file_error_text.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"

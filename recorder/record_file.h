@@ -47,8 +47,4 @@ class RecordFile {
     Utf16TextWriter writer_;
 };
 
-// A failure of the record file as its user reads it: the system's reason, or that another
-// program holds the file.
-std::string DescribeFileError(std::error_code error);
-
 }  // namespace tarvik::recorder

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sensor/file_error_text.h"
 #include "tests/recorder/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "recorder/record_file.h"
+#include "sensor/file_error_text.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "tools/tarvik/commands/commands.h"
@@ -61,7 +61,7 @@ std::string ReportLogName(const std::string& path) {
 }
 
 int FileProblem(const Console& console, const std::string& failure, std::error_code error) {
-    return Complain(console, failure + ": " + recorder::DescribeFileError(error), kExitFailure);
+    return Complain(console, failure + ": " + DescribeFileError(error), kExitFailure);
 }
 
 }  // namespace

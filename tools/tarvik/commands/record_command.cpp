@@ -1,6 +1,7 @@
 #include "recorder/record_file.h"
 #include "recorder/record_line.h"
 #include "recorder/recording_session.h"
+#include "sensor/file_error_text.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
@@ -13,7 +14,7 @@ namespace {
 
 // `failure` names what failed, e.g. "cannot open the record file 'x.csv'".
 int FileProblem(const Console& console, const std::string& failure, std::error_code error) {
-    return Complain(console, failure + ": " + recorder::DescribeFileError(error), kExitFailure);
+    return Complain(console, failure + ": " + DescribeFileError(error), kExitFailure);
 }
 
 std::string RecordFileName(const std::string& path) {
