@@ -14,11 +14,4 @@ std::error_code RecordFile::OpenForAppend(const std::filesystem::path& path) {
     return writer_.OpenForAppend(path);
 }
 
-std::string DescribeFileError(std::error_code error) {
-    if (error == std::errc::operation_would_block) {
-        return "The file is in use by another program.";
-    }
-    return error.message();
-}
-
 }  // namespace tarvik::recorder

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "sensor/file_error_text.h"
 #include "sensor/file_ops.h"
 #include "sensor/utf16_text_writer.h"
 
@@ -47,8 +48,6 @@ class RecordFile {
     Utf16TextWriter writer_;
 };
 
-// A failure of the record file as its user reads it: the system's reason, or that another
-// program holds the file.
-std::string DescribeFileError(std::error_code error);
+using tarvik::DescribeFileError;
 
 }  // namespace tarvik::recorder
