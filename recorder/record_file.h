@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "sensor/file_error_text.h"
 #include "sensor/file_ops.h"
 #include "sensor/utf16_text_writer.h"
 

@@ -1,5 +1,9 @@
+#include <QTimer>
+
 #include "trace/main_frame.h"
 #include "trace/quavern_app.h"
+#include "trace/quavern_view.h"
+#include "trace/report_log_dialogs.h"
 #include "ui/program_startup.h"
 #include "ui/qt_prompts.h"
 
@@ -19,5 +23,11 @@ int main(int argc, char** argv) {
     tarvik::trace::CQuavern10App app(argc, argv);
     tarvik::ui::QtPrompts prompts;
     tarvik::trace::CMainFrame frame(*startup.services, prompts);
+    if (!startup.operand.isEmpty()) {
+        // Once the window shows, so that a message about the file has its owner on screen.
+        QTimer::singleShot(0, &frame, [&frame, path = tarvik::trace::ToPath(startup.operand)] {
+            frame.View().OpenReportLog(path);
+        });
+    }
     return app.Run(frame);
 }

@@ -22,7 +22,15 @@ CMainFrame::CMainFrame(platform::DeviceServices& services, ui::Prompts& prompts,
     OnCreate();
 }
 
-CMainFrame::~CMainFrame() = default;
+// The view's tick reads the device-unavailable flag: it ends before the frame's members go.
+CMainFrame::~CMainFrame() {
+    delete view_;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    view_->StopMeasuring();
+    QMainWindow::closeEvent(event);
+}
 
 void CMainFrame::OnCreate() {
     setWindowTitle(QStringLiteral("Quavern"));
@@ -61,10 +69,13 @@ void CMainFrame::CreateMenu() {
     help->addAction(actions_.about);
 }
 
-// New, Open, Save, Record file, Screenshot, Show details and Show settings come with the
-// measurement, its files and the tool windows.
+// Screenshot, Show details and Show settings come with the drawing and the tool windows.
 void CMainFrame::ConnectCommands() {
     connect(actions_.exit, &QAction::triggered, this, &QWidget::close);
+    connect(actions_.newView, &QAction::triggered, view_, &CQuavern10View::OnFileNew);
+    connect(actions_.open, &QAction::triggered, view_, &CQuavern10View::OnFileOpen);
+    connect(actions_.save, &QAction::triggered, view_, &CQuavern10View::OnFileSave);
+    connect(actions_.recordFile, &QAction::triggered, view_, &CQuavern10View::OnRecordFile);
     connect(actions_.about, &QAction::triggered, view_, &CQuavern10View::OnAppAbout);
     connect(actions_.startStop, &QAction::triggered, view_, &CQuavern10View::OnStartStop);
     connect(toolBar_->SensorBox(), &QComboBox::activated, view_, &CQuavern10View::OnSetDevice);

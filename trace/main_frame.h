@@ -53,6 +53,10 @@ class CMainFrame final : public QMainWindow {
     QString PaneText(int pane) const;
     void SetPaneText(int pane, const QString& text);
 
+  protected:
+    // Ends a running measurement first.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void OnCreate();
     void CreateMenu();

@@ -1,22 +1,79 @@
 #include "trace/quavern_view.h"
 
+#include <QComboBox>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 
+#include "report_log/report_log_reader.h"
+#include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "trace/about_dlg.h"
+#include "trace/core/report_log_name.h"
+#include "trace/core/report_log_save.h"
 #include "trace/main_frame.h"
 #include "trace/main_toolbar.h"
+#include "trace/report_log_dialogs.h"
 #include "trace/sensor_settings.h"
 #include "ui/open_failure_message.h"
 
 namespace tarvik::trace {
 
+namespace {
+
+constexpr int kRecordPane = 4;
+constexpr std::uint8_t kRangeRegister = 0x35;
+constexpr int kBasZeroPoint = 512;
+constexpr qreal kFallbackRefreshRate = 60.0;
+
+const QString kAppTitle = QStringLiteral("Quavern");
+const QString kRecordFileCaption = QStringLiteral("Record File");
+
+void Queue(QObject* context, std::function<void()> call) {
+    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
+
+// The live record file is locked against every other reader, this program's included; its lines
+// are already on the medium, so its bytes are read as they are.
+ReportLogReading ReadOwnLiveRecordFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+        return {std::make_error_code(std::errc::io_error), nullptr, 0};
+    }
+    return ReadReportLogBytes(bytes);
+}
+
+}  // namespace
+
 CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& prompts,
                                CMainFrame& frame)
-    : QWidget(&frame), services_(services), prompts_(prompts), frame_(frame) {}
+    : QWidget(&frame), services_(services), prompts_(prompts), frame_(frame) {
+    repaintTimer_.setSingleShot(true);
+    repaintTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&repaintTimer_, &QTimer::timeout, this, &CQuavern10View::RepaintNow);
+}
+
+CQuavern10View::~CQuavern10View() {
+    tick_.Stop();
+}
+
+void CQuavern10View::SetMinMaxHooks(UpdateMinMaxHook update, std::function<void()> reset) {
+    updateMinMax_ = std::move(update);
+    resetMinMax_ = std::move(reset);
+}
 
 void CQuavern10View::paintEvent(QPaintEvent*) {
+    const auto columns = static_cast<std::size_t>(std::max(width(), 1));
+    if (newest_.size() != columns) {
+        newest_.resize(columns);
+    }
+    store_.CopyNewest(newest_);
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
 }
@@ -63,14 +120,199 @@ void CQuavern10View::OnStartStop() {
                              ui::MessageIcon::Stop);
         return;
     }
-    const bool start = !measuring_.load();
-    measuring_ = start;
-    Apply(start ? ViewEvent::MeasuringStarted : ViewEvent::MeasuringStopped);
+    if (measuring_.load()) {
+        StopMeasuring();
+    } else {
+        StartMeasuring();
+    }
+}
+
+void CQuavern10View::StartMeasuring() {
+    if (modelId_ == PRODUCT_ID_TRKBAS) {
+        zero_ = {kBasZeroPoint, kBasZeroPoint, kBasZeroPoint};
+    } else if (modelId_ == PRODUCT_ID_TRKPRIM) {
+        // The range register is read before the zero report; its value is not used.
+        ReadRegister(connection_.Command(), kRangeRegister);
+        SendZeroReport(connection_.Command());
+        zero_ = {};
+    }
+    const std::error_code beginFailure = liveFile_.BeginBlock();
+    session_.SetStream(connection_.Stream(), connection_.caps.inputReportByteLength);
+    measuring_ = true;
+    const unsigned run = ++run_;
+    tick_.Start(std::chrono::milliseconds(kTickPeriodMs), [this, run] { SampleTick(run); });
+    Apply(ViewEvent::MeasuringStarted);
+    if (beginFailure) {
+        OnRecordFailure(beginFailure);
+    }
+}
+
+void CQuavern10View::StopMeasuring() {
+    if (!measuring_.load()) {
+        return;
+    }
+    tick_.Stop();
+    session_.SetRecording(false);
+    measuring_ = false;
+    const std::error_code endFailure = liveFile_.EndBlock();
+    Apply(ViewEvent::MeasuringStopped);
+    if (endFailure) {
+        OnRecordFailure(endFailure);
+    }
+}
+
+// The tick thread: nothing here waits for the UI thread.
+void CQuavern10View::SampleTick(unsigned run) {
+    session_.SetSensorGone(frame_.DeviceUnavailable());
+    const MeasurementTick tick = session_.Tick();
+    if (tick.sensorGone) {
+        tick_.Stop();
+        Queue(this, [this, run] { OnSensorLost(run); });
+        return;
+    }
+    RequestRepaint();
+    if (++reportsToMinMax_ == kMinMaxStride) {
+        reportsToMinMax_ = 0;
+        if (updateMinMax_) {
+            Queue(this,
+                  [this, counts = tick.counts, model = modelId_] { updateMinMax_(counts, model); });
+        }
+    }
+    if (tick.recordFailure) {
+        Queue(this, [this, error = tick.recordFailure] { OnRecordFailure(error); });
+    }
+}
+
+// A later run may have begun before this news of an earlier one arrived.
+void CQuavern10View::OnSensorLost(unsigned run) {
+    if (run == run_) {
+        StopMeasuring();
+    }
+}
+
+void CQuavern10View::RequestRepaint() {
+    if (repaintPending_.exchange(true)) {
+        return;
+    }
+    Queue(this, [this] {
+        const qreal rate = screen() != nullptr && screen()->refreshRate() > 0
+                               ? screen()->refreshRate()
+                               : kFallbackRefreshRate;
+        const auto frameMs = static_cast<qint64>(std::ceil(1000.0 / rate));
+        const qint64 waited = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : frameMs;
+        repaintTimer_.start(static_cast<int>(std::max<qint64>(0, frameMs - waited)));
+    });
+}
+
+void CQuavern10View::RepaintNow() {
+    sinceRepaint_.restart();
+    repaintPending_ = false;
+    update();
+}
+
+void CQuavern10View::OnRecordFailure(std::error_code error) {
+    if (!liveFile_.IsOpen()) {
+        return;
+    }
+    const std::filesystem::path path = liveFile_.Path();
+    session_.SetRecording(false);
+    liveFile_.Close();
+    frame_.SetPaneText(kRecordPane, QString::fromLatin1(kNoRecordPaneText));
+    ShowReportLogFailure(prompts_, &frame_, kRecordFileCaption,
+                         QStringLiteral("Recording stopped: writing failed to"), path, error);
+}
+
+void CQuavern10View::OnFileNew() {
+    store_.Clear();
+    reportsToMinMax_ = 0;
+    if (resetMinMax_) {
+        resetMinMax_();
+    }
+    session_.SetRecording(false);
+    const std::filesystem::path path = liveFile_.Path();
+    const std::error_code closeFailure = liveFile_.Close();
+    session_.ResetCounters();
+    update();
+    if (closeFailure) {
+        ShowReportLogFailure(prompts_, &frame_, kRecordFileCaption,
+                             QStringLiteral("Writing failed to"), path, closeFailure);
+    }
+}
+
+void CQuavern10View::OnFileOpen() {
+    if (const auto path = AskReportLogToOpen(prompts_, &frame_)) {
+        OpenReportLog(*path);
+    }
+}
+
+void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const bool ownLiveFile =
+        liveFile_.IsOpen() && std::filesystem::equivalent(path, liveFile_.Path(), ignored);
+    ReportLogReading reading =
+        ownLiveFile ? ReadOwnLiveRecordFile(liveFile_.Path()) : ReadReportLogFile(path);
+    if (reading.error) {
+        ShowReportLogFailure(prompts_, &frame_, kAppTitle, QStringLiteral("Cannot open"), path,
+                             reading.error);
+        return;
+    }
+    if (reading.TooManyLines()) {
+        prompts_.ShowMessage(&frame_, QString::fromLatin1(kTooManyLinesMessage), kAppTitle,
+                             ui::MessageButtons::Ok, ui::MessageIcon::Warning);
+    }
+    store_.Replace(std::move(reading.reports));
+    zero_ = {};
+    update();
+    if (reading.NoReports()) {
+        prompts_.ShowMessage(&frame_, QString::fromStdString(NoReportsFoundMessage(path)),
+                             kAppTitle, ui::MessageButtons::Ok, ui::MessageIcon::Information);
+    }
+}
+
+void CQuavern10View::OnFileSave() {
+    const auto chosen = AskReportLogToWrite(prompts_, &frame_);
+    if (!chosen) {
+        return;
+    }
+    if (const std::error_code error =
+            SaveReportLog(chosen->path, CurrentHeader(), *store_.Snapshot())) {
+        ShowReportLogFailure(prompts_, &frame_, kAppTitle, QStringLiteral("Cannot save"),
+                             chosen->path, error);
+    }
+}
+
+// Until the new file exists with its header, the shown reports and the earlier file stay.
+void CQuavern10View::OnRecordFile() {
+    const auto chosen = AskReportLogToWrite(prompts_, &frame_);
+    if (!chosen) {
+        return;
+    }
+    if (const std::error_code error = liveFile_.Create(chosen->path, CurrentHeader())) {
+        ShowReportLogFailure(prompts_, &frame_, kRecordFileCaption, QStringLiteral("Cannot create"),
+                             chosen->path, error);
+        return;
+    }
+    store_.Clear();
+    session_.ResetCounters();
+    session_.SetRecording(true);
+    frame_.SetPaneText(kRecordPane, QString::fromStdString(RecordFilePaneText(chosen->chosen)));
+    update();
 }
 
 void CQuavern10View::OnAppAbout() {
     CAboutDlg about(&frame_);
     about.exec();
+}
+
+ReportLogHeader CQuavern10View::CurrentHeader() const {
+    ReportLogHeader header;
+    header.modelId = modelId_;
+    header.serial = serial_.toStdString();
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &header.writtenAt);
+    header.rangeText = frame_.ToolBar().RangeBox()->currentText().toStdString();
+    header.bandwidthText = frame_.ToolBar().BandwidthBox()->currentText().toStdString();
+    return header;
 }
 
 void CQuavern10View::Apply(ViewEvent event) {

@@ -1,42 +1,91 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <vector>
 
 #include "platform/device_services.h"
 #include "sensor/discovery.h"
+#include "sensor/periodic_tick.h"
 #include "trace/command_states.h"
+#include "trace/core/live_record_file.h"
+#include "trace/core/measurement_session.h"
+#include "trace/core/report_store.h"
 #include "ui/prompts.h"
 
 namespace tarvik::trace {
 
 class CMainFrame;
 
-// The view of the main window: holds the chosen sensor's connection and the measurement state,
-// and handles the commands that act on them. Paints its client area white.
+// The raw count the drawing shows as zero, per axis.
+struct ZeroPoints {
+    int x = kNeutralCount;
+    int y = kNeutralCount;
+    int z = kNeutralCount;
+    friend bool operator==(const ZeroPoints&, const ZeroPoints&) = default;
+};
+
+// The view of the main window: holds the chosen sensor's connection, the report store, the live
+// record file and the measurement, and handles the commands that act on them. Paints its client
+// area white.
+//
+// Threads: the tick reads the sensor and fills the store on a thread of its own; everything it
+// has for the window (repaints, min/max, a stop, a record failure) reaches the UI thread queued.
 class CQuavern10View final : public QWidget {
     Q_OBJECT
 
   public:
+    // Handed every kMinMaxStride-th report while measuring, on the UI thread; the min/max
+    // window examines no others.
+    using UpdateMinMaxHook = std::function<void(StreamSample counts, std::uint16_t modelId)>;
+    static constexpr int kMinMaxStride = 20;
+
     // All three must outlive the view.
     CQuavern10View(platform::DeviceServices& services, ui::Prompts& prompts, CMainFrame& frame);
+    // Stops a running tick before the store and the file go.
+    ~CQuavern10View() override;
 
     const CommandStates& States() const { return states_; }
     bool IsMeasuring() const { return measuring_.load(); }
+    const ReportStore& Store() const { return store_; }
+    const ZeroPoints& Zero() const { return zero_; }
+
+    void SetMinMaxHooks(UpdateMinMaxHook update, std::function<void()> reset);
 
     // Command handlers. An index is the position of the box entry the user picked.
     void OnSetDevice(int index);
     void OnSetRange(int index);
     void OnSetBandwidth(int index);
     void OnStartStop();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnRecordFile();
     void OnAppAbout();
+
+    // Opens a report log as Open does once the file is chosen.
+    void OpenReportLog(const std::filesystem::path& path);
+    // Ends a running measurement as Stop does; for the end of the program.
+    void StopMeasuring();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void StartMeasuring();
+    void SampleTick(unsigned run);
+    void OnSensorLost(unsigned run);
+    void RequestRepaint();
+    void RepaintNow();
+    void OnRecordFailure(std::error_code error);
+    ReportLogHeader CurrentHeader() const;
     void Apply(ViewEvent event);
 
     platform::DeviceServices& services_;
@@ -47,8 +96,24 @@ class CQuavern10View final : public QWidget {
     std::uint16_t modelId_ = 0;  // the chosen sensor's product identifier
     QString serial_;
     DeviceConnection connection_;  // slot 0 the stream interface, slot 1 the command interface
+    ZeroPoints zero_;
+
+    ReportStore store_;
+    LiveRecordFile liveFile_;
+    MeasurementSession session_{store_, liveFile_};
+    PeriodicTick tick_;
     std::atomic<bool> measuring_{false};
-    std::atomic<bool> recording_{false};  // lines go to the live record file while measuring
+    unsigned run_ = 0;         // which Start the running tick belongs to
+    int reportsToMinMax_ = 0;  // tick thread; reset by New while no tick runs
+
+    UpdateMinMaxHook updateMinMax_;
+    std::function<void()> resetMinMax_;
+
+    // A repaint asked for and not yet done; the tick asks again only once it is done.
+    std::atomic<bool> repaintPending_{false};
+    QTimer repaintTimer_;  // holds repaints to the screen's rate
+    QElapsedTimer sinceRepaint_;
+    std::vector<Report> newest_;  // the reports a paint reads, one per pixel column
 };
 
 }  // namespace tarvik::trace

@@ -15,7 +15,7 @@
 #include "recorder/record_file.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
-#include "tests/recorder/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/scripted_sensor.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sensor/file_error_text.h"
-#include "tests/recorder/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvik::recorder {

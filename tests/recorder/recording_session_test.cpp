@@ -7,7 +7,7 @@
 
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
-#include "tests/recorder/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/temp_dir.h"
 

@@ -116,7 +116,7 @@ TEST(LiveRecordFileTest, TheOpenFileIsHeldAgainstOtherWritersAndReaders) {
     EXPECT_FALSE(ReadReportLogFile(path).error) << "closing lets it go";
 }
 
-TEST(LiveRecordFileTest, CreateEmptiesAnEarlierFileAndFailsWhereNoFileCanBe) {
+TEST(LiveRecordFileTest, CreateEmptiesAnEarlierFileAndAFailureKeepsTheOpenFile) {
     TempDir dir;
     const auto path = dir / "earlier.csv";
     std::ofstream(path) << "an earlier file with more in it than a header of a report log has";
@@ -125,8 +125,18 @@ TEST(LiveRecordFileTest, CreateEmptiesAnEarlierFileAndFailsWhereNoFileCanBe) {
     EXPECT_EQ(ReadUtf16LeAscii(path), BuildReportLogHeader(kHeader));
     EXPECT_EQ(file.Create(dir / "missing" / "x.csv", kHeader),
               std::errc::no_such_file_or_directory);
-    EXPECT_FALSE(file.IsOpen()) << "the earlier file was closed first";
-    EXPECT_FALSE(file.AppendReport(1, {}, 0)) << "lines for a closed file are dropped";
+    EXPECT_EQ(file.Path(), path) << "the earlier file stays open";
+    ASSERT_FALSE(file.BeginBlock());
+    ASSERT_FALSE(file.AppendReport(1, {8192, 8192, 8192}, 0));
+
+    const auto next = dir / "next.csv";
+    ASSERT_FALSE(file.Create(next, kHeader));
+    EXPECT_EQ(file.Path(), next);
+    EXPECT_EQ(Body(path), "---BEGIN---\r\n1;\t0;\t0;\t0;\t0;\r\n") << "closed without END";
+    LiveRecordFile other;
+    EXPECT_FALSE(other.Create(path, kHeader)) << "the earlier file's lock was released";
+    ASSERT_FALSE(file.Create(next, kHeader)) << "the open file is replaced by itself";
+    EXPECT_EQ(ReadUtf16LeAscii(next), BuildReportLogHeader(kHeader));
 }
 
 TEST(LiveRecordFileTest, TheUiMayCloseTheFileWhileTheTickAppends) {

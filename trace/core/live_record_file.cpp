@@ -4,24 +4,32 @@ namespace tarvik::trace {
 
 std::error_code LiveRecordFile::Create(const std::filesystem::path& path,
                                        const ReportLogHeader& header) {
-    Close();
-    std::lock_guard lock(mutex_);
-    if (std::error_code error = writer_.Create(path, BuildReportLogHeader(header))) {
+    // The open file itself is to be replaced, and its own lock would refuse that.
+    std::error_code ignored;
+    if (IsOpen() && std::filesystem::equivalent(path, path_, ignored)) {
+        Close();
+    }
+    auto created = std::make_unique<Utf16TextWriter>(SyncPolicy::EveryLine, ops_);
+    if (std::error_code error = created->Create(path, BuildReportLogHeader(header))) {
         return error;
     }
+    // The earlier file's failure was its own; this call reports only the new one's.
+    Close();
+    std::lock_guard lock(mutex_);
+    writer_ = std::move(created);
     path_ = path;
     return {};
 }
 
 std::error_code LiveRecordFile::BeginBlock() {
     std::lock_guard lock(mutex_);
-    if (blockOpen_ || !writer_.IsOpen()) {
+    if (blockOpen_ || !writer_->IsOpen()) {
         return {};
     }
     blockOpen_ = true;
     const std::string marker = std::string(kBeginMarker) + "\r\n";
     // The END before has no line end of its own.
-    const std::error_code error = writer_.Append(endsInEndMarker_ ? "\r\n" + marker : marker);
+    const std::error_code error = writer_->Append(endsInEndMarker_ ? "\r\n" + marker : marker);
     endsInEndMarker_ = false;
     return error;
 }
@@ -29,22 +37,22 @@ std::error_code LiveRecordFile::BeginBlock() {
 std::error_code LiveRecordFile::AppendReport(std::int32_t counter, StreamSample counts,
                                              std::int32_t second) {
     std::unique_lock lock(mutex_, std::try_to_lock);
-    if (!lock.owns_lock() || !writer_.IsOpen()) {
+    if (!lock.owns_lock() || !writer_->IsOpen()) {
         return {};
     }
     line_.clear();
     AppendReportLine(line_, counter, counts, second);
-    return writer_.Append(line_);
+    return writer_->Append(line_);
 }
 
 std::error_code LiveRecordFile::EndBlock() {
     std::lock_guard lock(mutex_);
-    if (!blockOpen_ || !writer_.IsOpen()) {
+    if (!blockOpen_ || !writer_->IsOpen()) {
         return {};
     }
     blockOpen_ = false;
     endsInEndMarker_ = true;
-    return writer_.Append(kEndMarker);
+    return writer_->Append(kEndMarker);
 }
 
 std::error_code LiveRecordFile::Close() {
@@ -52,7 +60,7 @@ std::error_code LiveRecordFile::Close() {
     blockOpen_ = false;
     endsInEndMarker_ = false;
     path_.clear();
-    return writer_.Close();
+    return writer_->Close();
 }
 
 }  // namespace tarvik::trace

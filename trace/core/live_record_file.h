@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -30,11 +31,13 @@ namespace tarvik::trace {
 // and a line that meets a closing or closed file is dropped rather than waited for.
 class LiveRecordFile {
   public:
-    explicit LiveRecordFile(FileOps& ops = SystemFileOps()) : writer_(SyncPolicy::EveryLine, ops) {}
+    explicit LiveRecordFile(FileOps& ops = SystemFileOps())
+        : ops_(ops), writer_(std::make_unique<Utf16TextWriter>(SyncPolicy::EveryLine, ops)) {}
 
-    // Closes an open file first (without an END marker), then creates the file, or empties one
-    // nobody holds, and writes the header. A file this call made and could not finish is removed
-    // again. On failure no file is open.
+    // Creates the file, or empties one nobody holds, and writes the header; only then closes the
+    // file open before (without an END marker), so a failure leaves that one open as it was
+    // (unless it was the file to create). A file this call made and could not finish is removed
+    // again.
     std::error_code Create(const std::filesystem::path& path, const ReportLogHeader& header);
 
     // Start: opens a block. Nothing is written when a block is already open.
@@ -51,15 +54,16 @@ class LiveRecordFile {
     // marker, and releases its lock.
     std::error_code Close();
 
-    bool IsOpen() const { return writer_.IsOpen(); }
+    bool IsOpen() const { return writer_->IsOpen(); }
 
     // The file being written, for messages; empty when none is open.
     const std::filesystem::path& Path() const { return path_; }
 
   private:
+    FileOps& ops_;
     std::mutex mutex_;
-    Utf16TextWriter writer_;  // guarded by mutex_
-    std::string line_;        // guarded by mutex_: kept to spare an allocation per tick
+    std::unique_ptr<Utf16TextWriter> writer_;  // guarded by mutex_
+    std::string line_;  // guarded by mutex_: kept to spare an allocation per tick
     std::filesystem::path path_;
     bool blockOpen_ = false;
     bool endsInEndMarker_ = false;

@@ -11,21 +11,28 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "report_log/report_log_reader.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/scripted_sensor.h"
 #include "tests/support/simulated_sensors.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
 #include "trace/about_dlg.h"
 #include "trace/command_ids.h"
+#include "trace/core/report_log_format.h"
 #include "trace/main_toolbar.h"
 #include "trace/quavern_view.h"
 
@@ -600,6 +607,193 @@ TEST_F(SimulatedFrameTest, AChangeBeforeAnyChoiceMarksTheDeviceUnavailable) {
     Select("TRKBAS: L-1");
     EXPECT_FALSE(frame->DeviceUnavailable());
     EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+}
+
+// Measuring on the simulated bus, with the live record file in a folder of its own.
+class MeasuringFrameTest : public SimulatedFrameTest {
+  protected:
+    void SetUp() override {
+        Create({Sensor(u"P-A", PRODUCT_ID_TRKPRIM)});
+        Select("TRKPRIM: P-A");
+    }
+
+    // Record file, answering the save dialog with `name` in the folder.
+    void Record(const std::string& name) {
+        prompts.fileAnswers.push_back(QString::fromStdString((dir / name).string()));
+        Actions().recordFile->trigger();
+    }
+    void Measure(int ticks = 25) {
+        Actions().startStop->trigger();
+        ASSERT_TRUE(frame->View().IsMeasuring());
+        QTest::qWait(ticks * kTickPeriodMs);
+        Actions().startStop->trigger();
+        ASSERT_FALSE(frame->View().IsMeasuring());
+    }
+    std::unique_ptr<ReportArray> Reports() const { return frame->View().Store().Snapshot(); }
+    // The file after its header.
+    std::string Body(const std::string& name) const {
+        const std::string text = testing::ReadUtf16LeAscii(dir / name);
+        const auto begin = text.find(kBeginMarker);
+        return begin == std::string::npos ? std::string() : text.substr(begin);
+    }
+
+    // Data lines of a file, read past the live record file's lock.
+    std::size_t DataLines(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        return ReadReportLogBytes(bytes).dataLines;
+    }
+
+    testing::TempDir dir;
+};
+
+TEST_F(MeasuringFrameTest, RecordedReportsOpenAgainAtTheNewestIndices) {
+    Record("run");
+    EXPECT_EQ(frame->PaneText(4), "File: run");
+    Measure();
+    std::ifstream in(dir / "run.csv", std::ios::binary);
+    const ReportLogReading recorded =
+        ReadReportLogBytes(std::string{std::istreambuf_iterator<char>(in), {}});
+    ASSERT_GT(recorded.dataLines, 5u);
+    EXPECT_EQ(Body("run.csv").substr(0, 16), "---BEGIN---\r\n1;\t") << "Counter starts at 1";
+    const auto measured = Reports();
+    EXPECT_EQ((*measured)[kReportStoreSize - 1], (*recorded.reports)[kReportStoreSize - 1]);
+
+    Actions().startStop->trigger();  // reports the file does not hold
+    QTest::qWait(5 * kTickPeriodMs);
+    Actions().startStop->trigger();
+    prompts.fileAnswers.push_back(QString::fromStdString((dir / "run.csv").string()));
+    Actions().open->trigger();
+    EXPECT_EQ(prompts.fileQuestions.back().filter.pattern, "*.csv");
+    EXPECT_TRUE(*Reports() == *recorded.reports);
+    EXPECT_EQ(frame->View().Zero(), ZeroPoints{});
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MeasuringFrameTest, EveryStartOpensABlockOnALineOfItsOwnAndOnlyTheFirstRecords) {
+    Record("twice");
+    Measure();
+    Measure();
+    const std::string body = Body("twice.csv");
+    const std::string secondRun = "---END---\r\n---BEGIN---\r\n---END---";
+    ASSERT_GE(body.size(), secondRun.size());
+    EXPECT_EQ(body.substr(body.size() - secondRun.size()), secondRun);
+    EXPECT_EQ(body.find("---END---"), body.size() - secondRun.size()) << body;
+}
+
+TEST_F(MeasuringFrameTest, UnpluggingWhileMeasuringStopsEndsTheBlockAndEnablesTheCommands) {
+    Record("lost");
+    Actions().startStop->trigger();
+    QTest::qWait(10 * kTickPeriodMs);
+    ASSERT_TRUE(bus->Unplug(u"P-A"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->View().IsMeasuring(); }, kWaitMs));
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+    const std::string body = Body("lost.csv");
+    EXPECT_TRUE(body.ends_with("\r\n---END---")) << body;
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MeasuringFrameTest, ARecordFileThatIsNotCreatedKeepsTheReportsAndTheEarlierFile) {
+    Record("first");
+    Measure();
+    const auto before = Reports();
+    Actions().recordFile->trigger();  // cancelled
+    Record("missing/x");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Record File");
+    EXPECT_TRUE(prompts.messages[0].text.contains("missing/x.csv"))
+        << prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(*Reports() == *before);
+    EXPECT_EQ(frame->PaneText(4), "File: first");
+    Measure();
+    EXPECT_TRUE(Body("first.csv").ends_with("---END---\r\n---BEGIN---\r\n---END---"))
+        << "the earlier file is still written";
+}
+
+TEST_F(MeasuringFrameTest, AnExistingFileReachedByTheAppendedNameIsReplacedOnlyWhenConfirmed) {
+    Record("taken");
+    Measure();
+    prompts.messageAnswers.push_back(ui::MessageAnswer::Cancel);
+    Record("taken");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].buttons, ui::MessageButtons::OkCancel);
+    EXPECT_GT(DataLines("taken.csv"), 0u) << "kept";
+    Record("taken");
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(DataLines("taken.csv"), 0u) << "replaced";
+    EXPECT_EQ(frame->PaneText(4), "File: taken");
+}
+
+TEST_F(MeasuringFrameTest, AFileThatCannotBeOpenedIsNamedAndTheReportsStay) {
+    Measure();
+    const auto before = Reports();
+    prompts.fileAnswers.push_back(QString::fromStdString((dir / "absent.csv").string()));
+    Actions().open->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains("absent.csv"));
+    EXPECT_EQ(prompts.messages[0].icon, ui::MessageIcon::Stop);
+    EXPECT_TRUE(*Reports() == *before);
+}
+
+TEST_F(MeasuringFrameTest, AFailedRecordLineIsToldOnceAndMeasuringGoesOn) {
+    Record("full");
+    {
+        testing::FileSizeLimit limit(std::filesystem::file_size(dir / "full.csv") + 200);
+        Actions().startStop->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, kWaitMs));
+        QTest::qWait(10 * kTickPeriodMs);
+        EXPECT_TRUE(frame->View().IsMeasuring());
+        Actions().startStop->trigger();
+    }
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Record File");
+    EXPECT_TRUE(prompts.messages[0].text.contains("full.csv"));
+    EXPECT_EQ(frame->PaneText(4), "No Record");
+    EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+}
+
+TEST_F(MeasuringFrameTest, NewEmptiesTheViewClosesTheFileAndCountsAgainFromOne) {
+    int resets = 0;
+    frame->View().SetMinMaxHooks([](StreamSample, std::uint16_t) {}, [&] { ++resets; });
+    Record("before");
+    Measure(150);
+    Actions().newView->trigger();
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(*Reports() == ReportArray{});
+    LiveRecordFile other;
+    EXPECT_FALSE(other.Create(dir / "before.csv", {})) << "New released the file";
+    other.Close();
+
+    Record("after");
+    Measure();
+    EXPECT_EQ(Body("after.csv").substr(0, 16), "---BEGIN---\r\n1;\t");
+}
+
+TEST_F(MeasuringFrameTest, ClosingTheWindowWhileMeasuringEndsTheRun) {
+    Record("closing");
+    Actions().startStop->trigger();
+    QTest::qWait(10 * kTickPeriodMs);
+    frame->close();
+    EXPECT_FALSE(frame->View().IsMeasuring());
+    EXPECT_TRUE(Body("closing.csv").ends_with("---END---"));
+    Actions().startStop->trigger();
+    QTest::qWait(5 * kTickPeriodMs);
+    frame.reset();  // destroyed while measuring
+}
+
+TEST_F(MeasuringFrameTest, EveryTwentiethReportReachesTheMinMaxHookOnTheUiThread) {
+    std::vector<StreamSample> seen;
+    frame->View().SetMinMaxHooks(
+        [&](StreamSample counts, std::uint16_t model) {
+            EXPECT_EQ(QThread::currentThread(), qApp->thread());
+            EXPECT_EQ(model, PRODUCT_ID_TRKPRIM);
+            seen.push_back(counts);
+        },
+        [] {});
+    Record("minmax");
+    Measure(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.size(), DataLines("minmax.csv") / CQuavern10View::kMinMaxStride);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "trace/report_log_dialogs.h"
+
+#include <QFile>
+
+#include "sensor/file_error_text.h"
+#include "trace/core/report_log_name.h"
+
+namespace tarvik::trace {
+
+namespace {
+
+const ui::FileFilter kReportLogFilter{QStringLiteral("CSV (*.csv) "), QStringLiteral("*.csv")};
+
+}  // namespace
+
+std::filesystem::path ToPath(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QString PathText(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget* owner) {
+    const QString chosen = prompts.AskSaveFileName(owner, kReportLogFilter);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path asChosen = ToPath(chosen);
+    std::filesystem::path path = ReportLogPath(asChosen);
+    std::error_code ignored;
+    if (path != asChosen && std::filesystem::exists(path, ignored)) {
+        const ui::MessageAnswer answer = prompts.ShowMessage(
+            owner,
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(PathText(path)),
+            QStringLiteral("Quavern"), ui::MessageButtons::OkCancel, ui::MessageIcon::Warning);
+        if (answer != ui::MessageAnswer::Ok) {
+            return std::nullopt;
+        }
+    }
+    return ChosenReportLog{asChosen, std::move(path)};
+}
+
+std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QWidget* owner) {
+    const QString chosen = prompts.AskOpenFileName(owner, kReportLogFilter);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return ToPath(chosen);
+}
+
+void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
+                          const QString& what, const std::filesystem::path& path,
+                          std::error_code error) {
+    prompts.ShowMessage(
+        owner,
+        QStringLiteral("%1 %2\n%3")
+            .arg(what, PathText(path), QString::fromStdString(DescribeFileError(error))),
+        caption, ui::MessageButtons::Ok, ui::MessageIcon::Stop);
+}
+
+}  // namespace tarvik::trace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "ui/prompts.h"
+
+class QWidget;
+
+// The file questions and file messages of New, Open, Save and Record file.
+namespace tarvik::trace {
+
+// A report log the user chose to write: the name as chosen, and the file it stands for.
+struct ChosenReportLog {
+    std::filesystem::path chosen;
+    std::filesystem::path path;
+};
+
+// The save dialog. The dialog asked before replacing the name as chosen; when ".csv" is appended
+// and reaches an existing file, this asks too. None when the user cancels either.
+std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget* owner);
+
+// The open dialog; none when the user cancels.
+std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QWidget* owner);
+
+// Tells that `path` failed and why, with the stop icon: "`what` <file>\n<reason>".
+void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
+                          const QString& what, const std::filesystem::path& path,
+                          std::error_code error);
+
+// A path as a message names it, and a name from Qt as a path.
+QString PathText(const std::filesystem::path& path);
+std::filesystem::path ToPath(const QString& name);
+
+}  // namespace tarvik::trace
