@@ -12,6 +12,7 @@
 #include "tools/tarvik/sensor_lookup.h"
 #include "tools/tarvik/sensor_presence.h"
 #include "tools/tarvik/stop_signals.h"
+#include "tools/tarvik/stream_opening.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
 #include "trace/core/report_log_format.h"
@@ -68,22 +69,11 @@ int FileProblem(const Console& console, const std::string& failure, std::error_c
 
 int CaptureCommand(platform::DeviceServices& services, const Invocation& invocation,
                    const Console& console) {
-    const std::optional<SensorListEntry> sensor = FindSensor(services, invocation.serial);
-    if (!sensor) {
-        return NoSuchSensor(console, invocation.serial);
-    }
-    // Opened as the trace program opens it: slot 0 takes the interface listed first, and the
-    // stream is read with the report length of the interface listed last.
     DeviceConnection connection;
-    if (const auto failure = OpenSensor(services, connection, sensor->serial, sensor->product,
-                                        Placement::EnumerationOrder)) {
-        return CannotOpenSensor(console, invocation.serial, *failure);
-    }
-    if (!CanExchangeReports(connection.Stream())) {
-        return Complain(
-            console,
-            "the stream interface of the sensor '" + invocation.serial + "' cannot be opened",
-            kExitFailure);
+    SensorListEntry sensor;
+    if (const auto status =
+            OpenSensorStream(services, invocation.serial, console, connection, sensor)) {
+        return *status;
     }
 
     // Before the file is made, so that Ctrl+C from now on ends it properly.
@@ -95,7 +85,7 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
         std::error_code error =
-            liveFile.Create(path, HeaderFor(*sensor, invocation.serial, connection));
+            liveFile.Create(path, HeaderFor(sensor, invocation.serial, connection));
         if (!error) {
             error = liveFile.BeginBlock();
         }

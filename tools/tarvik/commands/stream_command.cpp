@@ -4,7 +4,7 @@
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
-#include "tools/tarvik/sensor_lookup.h"
+#include "tools/tarvik/stream_opening.h"
 
 namespace tarvik::cli {
 
@@ -17,22 +17,11 @@ constexpr std::chrono::milliseconds kStreamPeriod{8};
 
 int StreamCommand(platform::DeviceServices& services, const Invocation& invocation,
                   const Console& console) {
-    const std::optional<SensorListEntry> sensor = FindSensor(services, invocation.serial);
-    if (!sensor) {
-        return NoSuchSensor(console, invocation.serial);
-    }
-    // Slot 0 takes the interface listed first, and the stream is read with the report length
-    // of the interface listed last, as the trace program does.
     DeviceConnection connection;
-    if (const auto failure = OpenSensor(services, connection, sensor->serial, sensor->product,
-                                        Placement::EnumerationOrder)) {
-        return CannotOpenSensor(console, invocation.serial, *failure);
-    }
-    if (!CanExchangeReports(connection.Stream())) {
-        return Complain(
-            console,
-            "the stream interface of the sensor '" + invocation.serial + "' cannot be opened",
-            kExitFailure);
+    SensorListEntry sensor;
+    if (const auto status =
+            OpenSensorStream(services, invocation.serial, console, connection, sensor)) {
+        return *status;
     }
 
     std::vector<std::uint8_t> buffer;
