@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "report_log/report.h"
+#include "trace/display/axis_display_settings.h"
+
+namespace tarvik::trace {
+
+// Everything one drawing pass reads.
+struct TracePass {
+    // The walked reports, oldest first: the store's copy of ReportsToCopy(shown). The newest
+    // stands at the right edge.
+    std::span<const Report> reports;
+    std::array<std::int32_t, 3> zeroPoints{kNeutralCount, kNeutralCount, kNeutralCount};  // X, Y, Z
+    AxisDisplaySettings settings;
+    QSize view;                           // W x H, at most the surface
+    std::optional<std::int32_t> cursorX;  // the cursor line; leave it unset while measuring
+};
+
+// One whole pass on a surface from MakeTraceSurface: white, grid, baselines, traces with their
+// second marks, cursor line. The label font serves the second marks.
+void DrawTracePass(QImage& surface, const TracePass& pass, const QFont& labelFont);
+
+}  // namespace tarvik::trace
