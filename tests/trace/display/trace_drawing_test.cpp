@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <algorithm>
+#include <QPainter>
 #include <vector>
 
 #include "trace/core/report_store.h"
@@ -187,22 +188,26 @@ TEST_F(TraceDrawingTest, SecondMarkPutsItsLabelAtItsStepAndADottedLineAboveIt) {
     }
     EXPECT_NE(At(x0, height - 14), kBlack);
 
-    // The label's black text lies right of and below its top-left corner, in a white box that
-    // hides the grid behind it.
-    int left = width;
-    int top = height;
-    for (int y = labelTop - 1; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (At(x, y) == kBlack && !(x == x0 && y < height - 14)) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-            }
+    // The label's text stands with its top-left corner at (x0, H - 17), as text aligned there
+    // alone would, in an opaque white box that hides the grid column at x = W behind it.
+    QImage alone = MakeTraceSurface();
+    {
+        QPainter painter(&alone);
+        painter.setFont(MakeLabelFont());
+        painter.drawText(QRect(x0, labelTop, 100, 100), Qt::AlignLeft | Qt::AlignTop,
+                         QStringLiteral("12"));
+    }
+    int textPixels = 0;
+    for (int y = labelTop; y < height; ++y) {
+        for (int x = x0 + 1; x < x0 + 40; ++x) {
+            ASSERT_EQ(At(x, y) == kBlack, alone.pixel(x, y) == kBlack) << x << "," << y;
+            textPixels += At(x, y) == kBlack ? 1 : 0;
+        }
+        if (y < labelTop + QFontMetrics(MakeLabelFont()).height()) {
+            ASSERT_NE(At(width, y), kGrey) << y;
         }
     }
-    EXPECT_GE(left, x0);
-    EXPECT_LE(left, x0 + 3);
-    EXPECT_GE(top, labelTop);
-    EXPECT_LE(top, labelTop + 4);
+    EXPECT_GT(textPixels, 0);
 }
 
 TEST_F(TraceDrawingTest, EndPointsAreNotDrawn) {
