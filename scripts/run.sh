@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and builds everything, then runs the software on simulated sensors:
 #   scripts/run.sh                 tarvik on the default simulated sensors, then Slantra
-#   scripts/run.sh PROGRAM [ARGS]  one of slantra, logwell, tarvik with its own arguments
+#   scripts/run.sh PROGRAM [ARGS]  one of slantra, logwell, quavern, tarvik with its own arguments
 # Leave out --simulate in ARGS to use real sensors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,7 @@ bin=build/default
 declare -A programs=(
     [slantra]=$bin/tilt/slantra
     [logwell]=$bin/recorder/logwell
+    [quavern]=$bin/trace/quavern
     [tarvik]=$bin/tools/tarvik/tarvik
 )
 
