@@ -27,8 +27,6 @@ namespace tarvik::trace {
 namespace {
 
 constexpr int kRecordPane = 4;
-constexpr std::uint8_t kRangeRegister = 0x35;
-constexpr int kBasZeroPoint = 512;
 constexpr qreal kFallbackRefreshRate = 60.0;
 
 const QString kAppTitle = QStringLiteral("Quavern");
@@ -129,10 +127,11 @@ void CQuavern10View::OnStartStop() {
 
 void CQuavern10View::StartMeasuring() {
     if (modelId_ == PRODUCT_ID_TRKBAS) {
-        zero_ = {kBasZeroPoint, kBasZeroPoint, kBasZeroPoint};
+        const int centre = StreamCentreValue(SensorModel::TRKBAS);
+        zero_ = {centre, centre, centre};
     } else if (modelId_ == PRODUCT_ID_TRKPRIM) {
         // The range register is read before the zero report; its value is not used.
-        ReadRegister(connection_.Command(), kRangeRegister);
+        ReadRegister(connection_.Command(), kRegisterPrimRange);
         SendZeroReport(connection_.Command());
         zero_ = {};
     }
