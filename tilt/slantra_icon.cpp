@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include "ui/drawn_icon.h"
 
@@ -10,13 +9,8 @@ namespace tarvik::tilt {
 
 namespace {
 
-QPixmap DrawIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-
+// On the 32 x 32 grid of ui::DrawnIcon.
+void DrawIconArt(QPainter& painter) {
     // Orange tile with a dark rim.
     painter.setPen(QPen(QColor(150, 70, 20), 1.0));
     painter.setBrush(QColor(255, 133, 50));
@@ -45,13 +39,12 @@ QPixmap DrawIcon(int size) {
     // The true vertical, for comparison.
     painter.setPen(QPen(QColor(40, 40, 40), 1.2, Qt::DashLine));
     painter.drawLine(QPointF(16, 7), QPointF(16, 27));
-    return pixmap;
 }
 
 }  // namespace
 
 QIcon MakeSlantraIcon() {
-    return ui::DrawnIcon(DrawIcon);
+    return ui::DrawnIcon(DrawIconArt);
 }
 
 }  // namespace tarvik::tilt

@@ -150,16 +150,6 @@ void DrawIconArt(QPainter& painter) {
     }
 }
 
-QPixmap DrawIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-    DrawIconArt(painter);
-    return pixmap;
-}
-
 }  // namespace
 
 QPixmap DrawToolbarPicture(ToolbarPicture picture) {
@@ -200,7 +190,7 @@ QPixmap DrawToolbarPicture(ToolbarPicture picture) {
 }
 
 QIcon MakeQuavernIcon() {
-    return ui::DrawnIcon(DrawIcon);
+    return ui::DrawnIcon(DrawIconArt);
 }
 
 }  // namespace tarvik::trace

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QIcon>
-#include <QPixmap>
+#include <QPainter>
 #include <functional>
 
 namespace tarvik::ui {
 
-// A program icon at the sizes desktops ask for, each drawn by `draw` at that size in pixels.
-QIcon DrawnIcon(const std::function<QPixmap(int size)>& draw);
+// A program icon at the sizes desktops ask for. `drawArt` draws it once on a 32 x 32 grid;
+// each size scales that grid, antialiased, on a transparent pixmap.
+QIcon DrawnIcon(const std::function<void(QPainter& painter)>& drawArt);
 
 }  // namespace tarvik::ui
