@@ -19,11 +19,6 @@ QString Text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator()));
-}
-
 TEST(ImageFileTest, JpgIsAppendedOnlyToANameWithoutExtension) {
     struct Case {
         const char* chosen;
@@ -62,7 +57,7 @@ TEST(ImageFileTest, TheExtensionChoosesTheFormatWithoutRegardToCase) {
         QImageReader reader(Text(path));
         EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
         EXPECT_EQ(reader.size(), QSize(kTraceSurfaceWidth, kTraceSurfaceHeight)) << c.name;
-        EXPECT_EQ(FilesIn(dir.Path()), 1u) << c.name << ": no temporary file left";
+        EXPECT_EQ(testing::FilesIn(dir.Path()), 1u) << c.name << ": no temporary file left";
     }
 }
 
@@ -70,7 +65,7 @@ TEST(ImageFileTest, AnExtensionWithoutImageFormatWritesNothing) {
     const testing::TempDir dir;
     EXPECT_EQ(SaveImageByExtension(MakeTraceSurface(), Text(dir / "my.trace")),
               QStringLiteral("No image format for \".trace\""));
-    EXPECT_EQ(FilesIn(dir.Path()), 0u);
+    EXPECT_EQ(testing::FilesIn(dir.Path()), 0u);
 }
 
 TEST(ImageFileTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
@@ -84,7 +79,7 @@ TEST(ImageFileTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());
     EXPECT_EQ(testing::ReadBytes(path), earlier);
-    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+    EXPECT_EQ(testing::FilesIn(dir.Path()), 1u);
 }
 
 TEST(ImageFileTest, AFolderThatCannotBeWrittenGivesTheSystemsReason) {
@@ -99,7 +94,7 @@ TEST(ImageFileTest, AFolderThatCannotBeWrittenGivesTheSystemsReason) {
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(failure,
               QString::fromStdString(std::make_error_code(std::errc::permission_denied).message()));
-    EXPECT_EQ(FilesIn(dir.Path()), 0u);
+    EXPECT_EQ(testing::FilesIn(dir.Path()), 0u);
 }
 
 }  // namespace
