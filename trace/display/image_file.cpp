@@ -18,8 +18,7 @@ QString ExtensionOf(const QString& path) {
 std::optional<QByteArray> WritableFormatFor(const QString& extension) {
     const QString name = extension.mid(1);
     for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
-        if (!name.isEmpty() &&
-            QString::fromLatin1(format).compare(name, Qt::CaseInsensitive) == 0) {
+        if (QString::fromLatin1(format).compare(name, Qt::CaseInsensitive) == 0) {
             return format;
         }
     }
