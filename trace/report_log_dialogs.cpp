@@ -4,6 +4,7 @@
 
 #include "sensor/file_error_text.h"
 #include "trace/core/report_log_name.h"
+#include "trace/file_prompts.h"
 
 namespace tarvik::trace {
 
@@ -28,15 +29,9 @@ std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget
     }
     const std::filesystem::path asChosen = ToPath(chosen);
     std::filesystem::path path = ReportLogPath(asChosen);
-    std::error_code ignored;
-    if (path != asChosen && std::filesystem::exists(path, ignored)) {
-        const ui::MessageAnswer answer = prompts.ShowMessage(
-            owner,
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(PathText(path)),
-            QStringLiteral("Quavern"), ui::MessageButtons::OkCancel, ui::MessageIcon::Warning);
-        if (answer != ui::MessageAnswer::Ok) {
-            return std::nullopt;
-        }
+    if (!MayReplaceAppendedName(prompts, owner, chosen, PathText(path),
+                                QStringLiteral("Quavern"))) {
+        return std::nullopt;
     }
     return ChosenReportLog{asChosen, std::move(path)};
 }
@@ -52,11 +47,8 @@ std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QW
 void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
                           const QString& what, const std::filesystem::path& path,
                           std::error_code error) {
-    prompts.ShowMessage(
-        owner,
-        QStringLiteral("%1 %2\n%3")
-            .arg(what, PathText(path), QString::fromStdString(DescribeFileError(error))),
-        caption, ui::MessageButtons::Ok, ui::MessageIcon::Stop);
+    ShowFileFailure(prompts, owner, caption, what, PathText(path),
+                    QString::fromStdString(DescribeFileError(error)));
 }
 
 }  // namespace tarvik::trace

@@ -13,14 +13,10 @@
 namespace tarvik::trace {
 namespace {
 
+using testing::FilesIn;
 using testing::ReadBytes;
 using testing::ReadUtf16LeAscii;
 using testing::TempDir;
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator()));
-}
 
 TEST(ReportLogSaveTest, SaveThenOpenRestoresEveryEntryForBothModels) {
     struct Case {

@@ -63,7 +63,7 @@ void DrawLabel(QImage& surface, QPoint topLeft, const QString& text, const QFont
 
 }  // namespace
 
-void DrawTracePass(QImage& surface, const TracePass& pass, const QFont& labelFont) {
+void DrawTracePass(QImage& whole, const TracePass& pass, const QFont& labelFont) {
     const int width = pass.view.width();
     const int height = pass.view.height();
     const AxisDisplaySettings& s = pass.settings;
@@ -73,7 +73,13 @@ void DrawTracePass(QImage& surface, const TracePass& pass, const QFont& labelFon
         {s.showZ, s.posZ, pass.zeroPoints[2], qRgb(0, 0, 255), &Report::z},
     }};
 
-    surface.fill(kWhite);
+    whole.fill(kWhite);
+    // Everything is drawn on the view's part of the surface, sharing its pixels, so whatever
+    // falls outside the view (a baseline below it, a deep trace) is clipped and a saved surface
+    // is white beyond the view.
+    const QSize shownSize = QRect(QPoint(0, 0), pass.view).intersected(whole.rect()).size();
+    QImage surface(whole.bits(), shownSize.width(), shownSize.height(), whole.bytesPerLine(),
+                   whole.format());
     DrawGrid(surface, width, height);
     for (const AxisTrace& axis : axes) {
         if (axis.shown) {

@@ -25,7 +25,8 @@ struct TracePass {
 };
 
 // One whole pass on a surface from MakeTraceSurface: white, grid, baselines, traces with their
-// second marks, cursor line. The label font serves the second marks.
+// second marks, cursor line. The label font serves the second marks. Only the view's top-left
+// part is drawn on; the rest of the surface is left white.
 void DrawTracePass(QImage& surface, const TracePass& pass, const QFont& labelFont);
 
 }  // namespace tarvik::trace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <vector>
 
+#include "tests/support/gui_application.h"
 #include "trace/core/report_store.h"
 #include "trace/display/label_font.h"
 #include "trace/display/shown_reports.h"
@@ -30,13 +30,8 @@ bool DotOn(int stepFromStart) {
 // A live view of W x H over `reports` neutral reports, the newest last.
 class TraceDrawingTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // Fonts need the application object; the labels are text.
-        static char name[] = "trace_display_tests";
-        static char* argv[] = {name, nullptr};
-        static int argc = 1;
-        static QGuiApplication app(argc, argv);
-    }
+    // Fonts need the application object; the labels are text.
+    static void SetUpTestSuite() { testing::EnsureGuiApplication(); }
 
     void UseView(int width, int height) {
         pass_.view = {width, height};
@@ -177,10 +172,10 @@ TEST_F(TraceDrawingTest, SecondMarkPutsItsLabelAtItsStepAndADottedLineAboveIt) {
     const int height = 596;  // the row after the line's end would be an "on" dot
     UseView(width, height);
     pass_.settings.xScale = 2;
-    Newest(3).second = 12;
+    Newest(15).second = 12;  // its label covers the grid column at x = W - 25
     Draw();
 
-    const int x0 = width - 3 * 2;
+    const int x0 = width - 15 * 2;
     const int labelTop = height - 17;
     // The line runs down to row H - 14 and stops short of it, over the traces.
     for (int y = 0; y < labelTop; ++y) {
@@ -189,7 +184,7 @@ TEST_F(TraceDrawingTest, SecondMarkPutsItsLabelAtItsStepAndADottedLineAboveIt) {
     EXPECT_NE(At(x0, height - 14), kBlack);
 
     // The label's text stands with its top-left corner at (x0, H - 17), as text aligned there
-    // alone would, in an opaque white box that hides the grid column at x = W behind it.
+    // alone would, in an opaque white box that hides the grid column behind it.
     QImage alone = MakeTraceSurface();
     {
         QPainter painter(&alone);
@@ -199,12 +194,12 @@ TEST_F(TraceDrawingTest, SecondMarkPutsItsLabelAtItsStepAndADottedLineAboveIt) {
     }
     int textPixels = 0;
     for (int y = labelTop; y < height; ++y) {
-        for (int x = x0 + 1; x < x0 + 40; ++x) {
+        for (int x = x0 + 1; x < width; ++x) {
             ASSERT_EQ(At(x, y) == kBlack, alone.pixel(x, y) == kBlack) << x << "," << y;
             textPixels += At(x, y) == kBlack ? 1 : 0;
         }
         if (y < labelTop + QFontMetrics(MakeLabelFont()).height()) {
-            ASSERT_NE(At(width, y), kGrey) << y;
+            ASSERT_NE(At(width - 25, y), kGrey) << y;
         }
     }
     EXPECT_GT(textPixels, 0);
@@ -216,8 +211,8 @@ TEST_F(TraceDrawingTest, EndPointsAreNotDrawn) {
     Newest().x = kNeutralCount + 1000;  // row 150 - 1000 * 9 / 700 = 138
     pass_.cursorX = 10;
     Draw();
-    EXPECT_EQ(At(1000, 150), kRed);
     EXPECT_NE(At(999, 138), kRed);
+    EXPECT_EQ(At(10, 0), kOrange);  // a start point is drawn
     // The cursor line stops above row H, where the grid's dot at x = 10 is off.
     EXPECT_EQ(At(10, 589), kOrange);
     EXPECT_EQ(At(10, 590), kWhite);
@@ -228,6 +223,28 @@ TEST_F(TraceDrawingTest, EndPointsAreNotDrawn) {
     Draw();
     EXPECT_EQ(At(999, 303), kBlack);
     EXPECT_EQ(At(1000, 303), kWhite);
+}
+
+TEST_F(TraceDrawingTest, NothingIsDrawnOutsideTheView) {
+    UseView(640, 300);  // the Z baseline at row 450 lies below it
+    pass_.settings.yScale = 100;
+    Newest(5).x = kNeutralCount - 8000;  // row 150 + 8000 * 5 / 100 = 550
+    Newest(7).second = 3;
+    pass_.cursorX = 639;
+    Draw();
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            if (x >= 640 || y >= 300) {
+                ASSERT_EQ(At(x, y), kWhite) << x << "," << y;
+            }
+        }
+    }
+    // The deep segments run down to the view's bottom edge.
+    int redInLastRow = 0;
+    for (int x = 0; x < 640; ++x) {
+        redInLastRow += At(x, 299) == kRed ? 1 : 0;
+    }
+    EXPECT_GT(redInLastRow, 0);
 }
 
 }  // namespace

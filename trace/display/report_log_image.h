@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+namespace tarvik::trace {
+
+// Draws the report log at `log` as the view shows it right after Open: a view of `view`
+// pixels at the live position, the default axis settings, every zero point at the neutral
+// count, no cursor line; and saves the whole 1280 x 600 surface, white beyond the view, as
+// SaveImageByExtension does. Returns nothing on success, else one line telling what failed:
+// a view outside 1 x 1 to 1280 x 600 (nothing read or written), a log that cannot be read, or
+// the save. Needs a QGuiApplication for the label font.
+std::optional<QString> WriteReportLogImage(const std::filesystem::path& log, const QString& out,
+                                           QSize view);
+
+// A view size written "WxH", such as "1280x600": decimal digits only, each within the surface
+// (1 to 1280 by 1 to 600). None for anything else.
+std::optional<QSize> ParseViewSize(const QString& text);
+
+}  // namespace tarvik::trace
