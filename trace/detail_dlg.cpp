@@ -29,10 +29,9 @@ QLabel* MakeText(const QString& text, int id, const QRect& rect, Qt::Alignment a
 
 }  // namespace
 
-CDetailDlg::CDetailDlg(QWidget* parent) : ToolWindow(parent) {
-    setObjectName(ui::IdName(kTemplateId));
-    setWindowTitle(QStringLiteral("Min / Max Values"));
-    setFont(ui::FontOfPointSize(QStringLiteral("MS Shell Dlg"), 8));
+CDetailDlg::CDetailDlg(QWidget* parent)
+    : ToolWindow(parent, kTemplateId, QStringLiteral("Min / Max Values"), kTemplateWidth,
+                 kTemplateHeight) {
     CreateControls();
     valueFont_ = ui::FontOfCellHeight(QStringLiteral("System"), kValueFontHeight);
     for (QLabel* text : findChildren<QLabel*>()) {  // every text; the frames keep their titles
@@ -43,7 +42,6 @@ CDetailDlg::CDetailDlg(QWidget* parent) : ToolWindow(parent) {
 
 void CDetailDlg::CreateControls() {
     const ui::DialogUnits units(font());
-    setFixedSize(units.Size(kTemplateWidth, kTemplateHeight));
 
     // The frames first, so the texts lie above them.
     for (const int top : {25, 54, 82}) {

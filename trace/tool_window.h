@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "ui/template_dialog.h"
 
 class QHideEvent;
@@ -13,7 +15,10 @@ class ToolWindow : public ui::TemplateDialog {
     Q_OBJECT
 
   public:
-    explicit ToolWindow(QWidget* parent);
+    // Named by its template's identifier, sized from the template's dialog units in the font
+    // the tool templates share.
+    ToolWindow(QWidget* parent, int templateId, const QString& title, int templateWidth,
+               int templateHeight);
 
     // Shows the window where it was last; the focus stays where it is.
     void ShowWithoutActivating();

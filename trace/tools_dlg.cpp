@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "ui/dialog_units.h"
-#include "ui/requested_font.h"
 #include "ui/template_controls.h"
 
 namespace tarvik::trace {
@@ -67,16 +66,14 @@ QString YScaleText(int divisor) {
 
 }  // namespace
 
-CToolsDlg::CToolsDlg(QWidget* parent) : ToolWindow(parent) {
-    setObjectName(ui::IdName(kTemplateId));
-    setWindowTitle(QStringLiteral("Axis and Scale"));
-    setFont(ui::FontOfPointSize(QStringLiteral("MS Shell Dlg"), 8));
+CToolsDlg::CToolsDlg(QWidget* parent)
+    : ToolWindow(parent, kTemplateId, QStringLiteral("Axis and Scale"), kTemplateWidth,
+                 kTemplateHeight) {
     CreateControls();
 }
 
 void CToolsDlg::CreateControls() {
     const ui::DialogUnits units(font());
-    setFixedSize(units.Size(kTemplateWidth, kTemplateHeight));
 
     // The frames first, so the controls lie above them and take the mouse.
     for (const auto& [title, rect] :
