@@ -37,7 +37,6 @@ CDetailDlg::CDetailDlg(QWidget* parent)
     for (QLabel* text : findChildren<QLabel*>()) {  // every text; the frames keep their titles
         text->setFont(valueFont_);
     }
-    ResetMinMax();
 }
 
 void CDetailDlg::CreateControls() {
