@@ -1,0 +1,86 @@
+#include "trace/detail_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <thread>
+
+#include "sensor/identifiers.h"
+#include "tests/support/widget_application.h"
+#include "trace/core/min_max_values.h"
+
+namespace tarvik::trace {
+namespace {
+
+constexpr int kWaitMs = 3000;
+
+class DetailDlgTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { testing::EnsureWidgetApplication(); }
+
+    // The six value texts: minimum X, Y, Z, then maximum X, Y, Z.
+    QStringList Values() const {
+        QStringList texts;
+        for (int id : {CDetailDlg::kMinXId, CDetailDlg::kMinXId + 1, CDetailDlg::kMinXId + 2,
+                       CDetailDlg::kMaxXId, CDetailDlg::kMaxXId + 1, CDetailDlg::kMaxXId + 2}) {
+            texts << dialog.findChild<QLabel*>(QString::number(id))->text();
+        }
+        return texts;
+    }
+
+    // One examined stride of reports, handed in from a thread of its own as the tick does.
+    void MeasureOnATickThread(std::uint16_t x, std::uint16_t y, std::uint16_t z,
+                              std::uint16_t modelId) {
+        std::thread tick([&] {
+            for (int report = 0; report < MinMaxValues::kExaminedEvery; ++report) {
+                dialog.UpdateMinMax(x, y, z, modelId);
+            }
+        });
+        tick.join();
+    }
+
+    QWidget view;
+    CDetailDlg dialog{&view};
+    const QStringList allZero{"0", "0", "0", "0", "0", "0"};
+};
+
+TEST_F(DetailDlgTest, StartsHiddenWithEveryValueZero) {
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_EQ(dialog.windowTitle(), "Min / Max Values");
+    EXPECT_EQ(Values(), allZero);
+}
+
+TEST_F(DetailDlgTest, ValuesFromTheTickThreadReachTheTextsThroughTheEventLoop) {
+    MeasureOnATickThread(8200, 8192, 8000, PRODUCT_ID_TRKPRIM);
+    EXPECT_EQ(Values(), allZero) << "the texts change on the window's own thread only";
+    const QStringList expected{"0", "0", "-192", "8", "0", "0"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Values() == expected; }, kWaitMs))
+        << Values().join(' ').toStdString();
+
+    MeasureOnATickThread(512, 530, 500, PRODUCT_ID_TRKBAS);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Values(), (QStringList{"0", "0", "-192", "8", "18", "0"}));
+}
+
+TEST_F(DetailDlgTest, ResetSetsEverythingBackToZeroAndDropsChangesStillQueued) {
+    MeasureOnATickThread(9000, 7000, 8192, PRODUCT_ID_TRKPRIM);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Values(), allZero);
+    dialog.ResetMinMax();
+    EXPECT_EQ(Values(), allZero);
+
+    MeasureOnATickThread(9000, 7000, 8192, PRODUCT_ID_TRKPRIM);
+    dialog.ResetMinMax();  // before the window saw the change
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Values(), allZero);
+
+    MeasureOnATickThread(8195, 8192, 8192, PRODUCT_ID_TRKPRIM);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Values(), (QStringList{"0", "0", "0", "3", "0", "0"}))
+        << "the values start from 0 again, not from before the reset";
+}
+
+}  // namespace
+}  // namespace tarvik::trace
