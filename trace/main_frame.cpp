@@ -69,7 +69,6 @@ void CMainFrame::CreateMenu() {
     help->addAction(actions_.about);
 }
 
-// Screenshot, Show details and Show settings come with the drawing and the tool windows.
 void CMainFrame::ConnectCommands() {
     connect(actions_.exit, &QAction::triggered, this, &QWidget::close);
     connect(actions_.newView, &QAction::triggered, view_, &CQuavern10View::OnFileNew);
@@ -78,6 +77,9 @@ void CMainFrame::ConnectCommands() {
     connect(actions_.recordFile, &QAction::triggered, view_, &CQuavern10View::OnRecordFile);
     connect(actions_.about, &QAction::triggered, view_, &CQuavern10View::OnAppAbout);
     connect(actions_.startStop, &QAction::triggered, view_, &CQuavern10View::OnStartStop);
+    connect(actions_.showSettings, &QAction::triggered, view_, &CQuavern10View::OnShowSettings);
+    connect(actions_.showDetails, &QAction::triggered, view_, &CQuavern10View::OnShowDetails);
+    connect(actions_.screenshot, &QAction::triggered, view_, &CQuavern10View::OnScreenshot);
     connect(toolBar_->SensorBox(), &QComboBox::activated, view_, &CQuavern10View::OnSetDevice);
     connect(toolBar_->RangeBox(), &QComboBox::activated, view_, &CQuavern10View::OnSetRange);
     connect(toolBar_->BandwidthBox(), &QComboBox::activated, view_,

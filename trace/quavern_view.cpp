@@ -1,12 +1,14 @@
 #include "trace/quavern_view.h"
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "report_log/report_log_reader.h"
@@ -16,10 +18,16 @@
 #include "trace/about_dlg.h"
 #include "trace/core/report_log_name.h"
 #include "trace/core/report_log_save.h"
+#include "trace/detail_dlg.h"
+#include "trace/display/label_font.h"
+#include "trace/display/trace_drawing.h"
+#include "trace/display/trace_surface.h"
 #include "trace/main_frame.h"
 #include "trace/main_toolbar.h"
 #include "trace/report_log_dialogs.h"
+#include "trace/screenshot_command.h"
 #include "trace/sensor_settings.h"
+#include "trace/tools_dlg.h"
 #include "ui/open_failure_message.h"
 
 namespace tarvik::trace {
@@ -27,6 +35,9 @@ namespace tarvik::trace {
 namespace {
 
 constexpr int kRecordPane = 4;
+constexpr int kFirstValuePane = 1;  // X, then Y and Z
+// The read-out counts from the TRKPRIM centre whatever the sensor.
+constexpr int kReadOutZero = kNeutralCount;
 constexpr qreal kFallbackRefreshRate = 60.0;
 
 const QString kAppTitle = QStringLiteral("Quavern");
@@ -34,6 +45,12 @@ const QString kRecordFileCaption = QStringLiteral("Record File");
 
 void Queue(QObject* context, std::function<void()> call) {
     QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
+
+// The key state the drag and the cursor ask for: this one button alone, without Shift or Ctrl.
+bool OnlyButton(const QMouseEvent& event, Qt::MouseButton button) {
+    return event.buttons() == button &&
+           (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
 }
 
 // The live record file is locked against every other reader, this program's included; its lines
@@ -51,7 +68,17 @@ ReportLogReading ReadOwnLiveRecordFile(const std::filesystem::path& path) {
 
 CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& prompts,
                                CMainFrame& frame)
-    : QWidget(&frame), services_(services), prompts_(prompts), frame_(frame) {
+    : QWidget(&frame),
+      services_(services),
+      prompts_(prompts),
+      frame_(frame),
+      tools_(new CToolsDlg(this)),
+      detail_(new CDetailDlg(this)),
+      surface_(MakeTraceSurface()),
+      labelFont_(MakeLabelFont()) {
+    // Every pass covers the whole client area, so nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(tools_, &CToolsDlg::SettingsChanged, this, qOverload<>(&QWidget::update));
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setTimerType(Qt::PreciseTimer);
     connect(&repaintTimer_, &QTimer::timeout, this, &CQuavern10View::RepaintNow);
@@ -61,19 +88,96 @@ CQuavern10View::~CQuavern10View() {
     tick_.Stop();
 }
 
-void CQuavern10View::SetMinMaxHooks(UpdateMinMaxHook update, std::function<void()> reset) {
-    updateMinMax_ = std::move(update);
-    resetMinMax_ = std::move(reset);
+void CQuavern10View::paintEvent(QPaintEvent*) {
+    DrawPass();
+    QPainter painter(this);
+    const QRect client = rect();
+    painter.drawImage(QPoint(0, 0), surface_, client.intersected(surface_.rect()));
+    // The window's size limits keep the client inside the surface; beyond it stays white.
+    const QRegion beyond = QRegion(client) - QRegion(surface_.rect());
+    for (const QRect& part : beyond) {
+        painter.fillRect(part, Qt::white);
+    }
 }
 
-void CQuavern10View::paintEvent(QPaintEvent*) {
-    const auto columns = static_cast<std::size_t>(std::max(width(), 1));
-    if (newest_.size() != columns) {
-        newest_.resize(columns);
+void CQuavern10View::DrawPass() {
+    viewState_.BeginPass();
+    const StoreIndexRange range = ReportsToCopy(viewState_.Shown());
+    walked_.resize(range.count);
+    walked_.resize(store_.CopyRange(range.firstIndex, walked_));
+    TracePass pass;
+    pass.reports = walked_;
+    pass.zeroPoints = {zero_.x, zero_.y, zero_.z};
+    pass.settings = tools_->Settings();
+    pass.view = QSize(viewState_.Width(), viewState_.Height());
+    if (!measuring_.load()) {
+        pass.cursorX = viewState_.CursorX();
     }
-    store_.CopyNewest(newest_);
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    DrawTracePass(surface_, pass, labelFont_);
+}
+
+void CQuavern10View::resizeEvent(QResizeEvent* event) {
+    viewState_.Resize(width(), height());
+    if (height() != 0) {
+        tools_->FollowViewHeight(height());
+    }
+    update();
+    QWidget::resizeEvent(event);
+}
+
+void CQuavern10View::mousePressEvent(QMouseEvent* event) {
+    const auto x = static_cast<std::int32_t>(event->position().x());
+    if (event->button() == Qt::LeftButton) {
+        viewState_.PressLeft();
+    } else if (event->button() == Qt::RightButton) {
+        viewState_.PlaceCursor(x);
+        ShowReadOut(x);
+        update();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CQuavern10View::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        viewState_.ReleaseLeft();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CQuavern10View::leaveEvent(QEvent* event) {
+    viewState_.ReleaseLeft();
+    QWidget::leaveEvent(event);
+}
+
+void CQuavern10View::mouseMoveEvent(QMouseEvent* event) {
+    const auto x = static_cast<std::int32_t>(event->position().x());
+    if (viewState_.DragActive() && OnlyButton(*event, Qt::LeftButton) && !measuring_.load()) {
+        setCursor(Qt::SizeHorCursor);
+        viewState_.DragTo(x);
+        update();
+    } else if (OnlyButton(*event, Qt::RightButton) && !measuring_.load()) {
+        viewState_.PlaceCursor(x);
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+// The report under the cursor line, also while measuring; the panes show its counts.
+void CQuavern10View::ShowReadOut(std::int32_t x) {
+    const std::int32_t index = viewState_.ReportAtColumn(x, tools_->Settings().xScale);
+    Report report;
+    if (store_.CopyRange(static_cast<std::size_t>(index), std::span<Report>(&report, 1)) != 1) {
+        return;
+    }
+    const std::array<std::pair<const char*, int>, 3> values{{
+        {"X: %1", report.x - kReadOutZero},
+        {"Y: %1", report.y - kReadOutZero},
+        {"Z: %1", report.z - kReadOutZero},
+    }};
+    for (std::size_t axis = 0; axis < values.size(); ++axis) {
+        frame_.SetPaneText(kFirstValuePane + static_cast<int>(axis),
+                           QString::fromLatin1(values[axis].first).arg(values[axis].second));
+    }
 }
 
 void CQuavern10View::OnSetDevice(int index) {
@@ -170,13 +274,7 @@ void CQuavern10View::SampleTick(unsigned run) {
         return;
     }
     RequestRepaint();
-    if (++reportsToMinMax_ == kMinMaxStride) {
-        reportsToMinMax_ = 0;
-        if (updateMinMax_) {
-            Queue(this,
-                  [this, counts = tick.counts, model = modelId_] { updateMinMax_(counts, model); });
-        }
-    }
+    detail_->UpdateMinMax(tick.counts.x, tick.counts.y, tick.counts.z, modelId_);
     if (tick.recordFailure) {
         Queue(this, [this, error = tick.recordFailure] { OnRecordFailure(error); });
     }
@@ -223,10 +321,8 @@ void CQuavern10View::OnRecordFailure(std::error_code error) {
 
 void CQuavern10View::OnFileNew() {
     store_.Clear();
-    reportsToMinMax_ = 0;
-    if (resetMinMax_) {
-        resetMinMax_();
-    }
+    detail_->ResetMinMax();
+    viewState_.ReturnLiveAtNextPass();
     session_.SetRecording(false);
     const std::filesystem::path path = liveFile_.Path();
     const std::error_code closeFailure = liveFile_.Close();
@@ -301,6 +397,20 @@ void CQuavern10View::OnRecordFile() {
 void CQuavern10View::OnAppAbout() {
     CAboutDlg about(&frame_);
     about.exec();
+}
+
+void CQuavern10View::OnShowSettings() {
+    tools_->ShowWithoutActivating();
+}
+
+void CQuavern10View::OnShowDetails() {
+    detail_->ShowWithoutActivating();
+}
+
+// The surface holds the last pass; the command is disabled while measuring, so no pass runs
+// for new reports meanwhile.
+void CQuavern10View::OnScreenshot() {
+    SaveScreenshot(prompts_, &frame_, surface_);
 }
 
 ReportLogHeader CQuavern10View::CurrentHeader() const {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -18,11 +19,14 @@
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
 #include "trace/core/report_store.h"
+#include "trace/display/trace_view_state.h"
 #include "ui/prompts.h"
 
 namespace tarvik::trace {
 
+class CDetailDlg;
 class CMainFrame;
+class CToolsDlg;
 
 // The raw count the drawing shows as zero, per axis.
 struct ZeroPoints {
@@ -33,20 +37,17 @@ struct ZeroPoints {
 };
 
 // The view of the main window: holds the chosen sensor's connection, the report store, the live
-// record file and the measurement, and handles the commands that act on them. Paints its client
-// area white.
+// record file and the measurement, and handles the commands that act on them. Draws the traces
+// on its surface and copies that to the screen; the mouse scrolls back and sets the cursor line.
+// Owns the two tool windows.
 //
 // Threads: the tick reads the sensor and fills the store on a thread of its own; everything it
-// has for the window (repaints, min/max, a stop, a record failure) reaches the UI thread queued.
+// has for the window (repaints, min/max texts, a stop, a record failure) reaches the UI thread
+// queued.
 class CQuavern10View final : public QWidget {
     Q_OBJECT
 
   public:
-    // Handed every kMinMaxStride-th report while measuring, on the UI thread; the min/max
-    // window examines no others.
-    using UpdateMinMaxHook = std::function<void(StreamSample counts, std::uint16_t modelId)>;
-    static constexpr int kMinMaxStride = 20;
-
     // All three must outlive the view.
     CQuavern10View(platform::DeviceServices& services, ui::Prompts& prompts, CMainFrame& frame);
     // Stops a running tick before the store and the file go.
@@ -56,8 +57,11 @@ class CQuavern10View final : public QWidget {
     bool IsMeasuring() const { return measuring_.load(); }
     const ReportStore& Store() const { return store_; }
     const ZeroPoints& Zero() const { return zero_; }
-
-    void SetMinMaxHooks(UpdateMinMaxHook update, std::function<void()> reset);
+    const TraceViewState& ViewState() const { return viewState_; }
+    // What the last drawing pass drew, the whole surface.
+    const QImage& Surface() const { return surface_; }
+    CToolsDlg& ToolsDialog() const { return *tools_; }
+    CDetailDlg& DetailDialog() const { return *detail_; }
 
     // Command handlers. An index is the position of the box entry the user picked.
     void OnSetDevice(int index);
@@ -69,6 +73,9 @@ class CQuavern10View final : public QWidget {
     void OnFileSave();
     void OnRecordFile();
     void OnAppAbout();
+    void OnShowSettings();
+    void OnShowDetails();
+    void OnScreenshot();
 
     // Opens a report log as Open does once the file is chosen.
     void OpenReportLog(const std::filesystem::path& path);
@@ -77,6 +84,11 @@ class CQuavern10View final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     void StartMeasuring();
@@ -87,6 +99,8 @@ class CQuavern10View final : public QWidget {
     void OnRecordFailure(std::error_code error);
     ReportLogHeader CurrentHeader() const;
     void Apply(ViewEvent event);
+    void DrawPass();
+    void ShowReadOut(std::int32_t x);
 
     platform::DeviceServices& services_;
     ui::Prompts& prompts_;
@@ -103,17 +117,19 @@ class CQuavern10View final : public QWidget {
     MeasurementSession session_{store_, liveFile_};
     PeriodicTick tick_;
     std::atomic<bool> measuring_{false};
-    unsigned run_ = 0;         // which Start the running tick belongs to
-    int reportsToMinMax_ = 0;  // tick thread; reset by New while no tick runs
+    unsigned run_ = 0;  // which Start the running tick belongs to
 
-    UpdateMinMaxHook updateMinMax_;
-    std::function<void()> resetMinMax_;
+    CToolsDlg* tools_;  // child windows, made hidden with the view
+    CDetailDlg* detail_;
 
     // A repaint asked for and not yet done; the tick asks again only once it is done.
     std::atomic<bool> repaintPending_{false};
     QTimer repaintTimer_;  // holds repaints to the screen's rate
     QElapsedTimer sinceRepaint_;
-    std::vector<Report> newest_;  // the reports a paint reads, one per pixel column
+    TraceViewState viewState_;
+    QImage surface_;
+    QFont labelFont_;
+    std::vector<Report> walked_;  // the store's copy of the reports a pass walks
 };
 
 }  // namespace tarvik::trace

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <fstream>
@@ -33,8 +32,10 @@
 #include "trace/about_dlg.h"
 #include "trace/command_ids.h"
 #include "trace/core/report_log_format.h"
+#include "trace/detail_dlg.h"
 #include "trace/main_toolbar.h"
 #include "trace/quavern_view.h"
+#include "ui/template_controls.h"
 
 namespace tarvik::trace {
 namespace {
@@ -630,6 +631,10 @@ class MeasuringFrameTest : public SimulatedFrameTest {
         ASSERT_FALSE(frame->View().IsMeasuring());
     }
     std::unique_ptr<ReportArray> Reports() const { return frame->View().Store().Snapshot(); }
+    QString MinMaxText(int id) const {
+        const auto* label = frame->View().DetailDialog().findChild<QLabel*>(ui::IdName(id));
+        return label == nullptr ? QString() : label->text();
+    }
     // The file after its header.
     std::string Body(const std::string& name) const {
         const std::string text = testing::ReadUtf16LeAscii(dir / name);
@@ -753,12 +758,14 @@ TEST_F(MeasuringFrameTest, AFailedRecordLineIsToldOnceAndMeasuringGoesOn) {
 }
 
 TEST_F(MeasuringFrameTest, NewEmptiesTheViewClosesTheFileAndCountsAgainFromOne) {
-    int resets = 0;
-    frame->View().SetMinMaxHooks([](StreamSample, std::uint16_t) {}, [&] { ++resets; });
     Record("before");
     Measure(150);
+    QCoreApplication::processEvents();
+    ASSERT_NE(MinMaxText(CDetailDlg::kMaxXId + 2), "0");
     Actions().newView->trigger();
-    EXPECT_EQ(resets, 1);
+    for (int id = CDetailDlg::kMinXId; id < CDetailDlg::kMinXId + 6; ++id) {
+        EXPECT_EQ(MinMaxText(id), "0") << id;
+    }
     EXPECT_TRUE(*Reports() == ReportArray{});
     LiveRecordFile other;
     EXPECT_FALSE(other.Create(dir / "before.csv", {})) << "New released the file";
@@ -781,19 +788,18 @@ TEST_F(MeasuringFrameTest, ClosingTheWindowWhileMeasuringEndsTheRun) {
     frame.reset();  // destroyed while measuring
 }
 
-TEST_F(MeasuringFrameTest, EveryTwentiethReportReachesTheMinMaxHookOnTheUiThread) {
-    std::vector<StreamSample> seen;
-    frame->View().SetMinMaxHooks(
-        [&](StreamSample counts, std::uint16_t model) {
-            EXPECT_EQ(QThread::currentThread(), qApp->thread());
-            EXPECT_EQ(model, PRODUCT_ID_TRKPRIM);
-            seen.push_back(counts);
-        },
-        [] {});
-    Record("minmax");
-    Measure(100);
+// The fixed sensor reports the same counts every time, so every examined report gives the same
+// extremes.
+TEST_F(MeasuringFrameTest, TheTickHandsItsReportsToTheMinMaxWindow) {
+    Measure(40);
     QCoreApplication::processEvents();
-    EXPECT_EQ(seen.size(), DataLines("minmax.csv") / CQuavern10View::kMinMaxStride);
+    const auto newest = Reports()->back();
+    const std::array<int, 3> values{newest.x - 8192, newest.y - 8192, newest.z - 8192};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const int id = CDetailDlg::kMinXId + static_cast<int>(axis);
+        EXPECT_EQ(MinMaxText(id), QString::number(std::min(values[axis], 0))) << id;
+        EXPECT_EQ(MinMaxText(id + 3), QString::number(std::max(values[axis], 0))) << id + 3;
+    }
 }
 
 }  // namespace

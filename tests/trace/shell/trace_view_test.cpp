@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <memory>
+
+#include "sensor/identifiers.h"
+#include "sim/simulated_bus.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/simulated_sensors.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/widget_application.h"
+#include "trace/core/report_log_save.h"
+#include "trace/display/label_font.h"
+#include "trace/display/trace_drawing.h"
+#include "trace/display/trace_surface.h"
+#include "trace/main_frame.h"
+#include "trace/main_toolbar.h"
+#include "trace/quavern_view.h"
+#include "trace/tools_dlg.h"
+
+namespace tarvik::trace {
+namespace {
+
+constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(kReportStoreSize);
+const QRgb kOrange = qRgb(240, 130, 30);
+
+// Report i of the fixture log: counts that differ from report to report.
+Report FixtureReport(std::size_t i) {
+    Report report;
+    report.x = static_cast<std::uint16_t>(8192 + i % 97);
+    report.y = static_cast<std::uint16_t>(8192 - i % 89);
+    report.z = static_cast<std::uint16_t>(8000 + i % 83);
+    report.second = static_cast<std::uint16_t>(i % 125 == 0 ? i / 125 : 0);
+    return report;
+}
+
+// A frame on one simulated TRKPRIM sensor whose view shows a report log of known reports.
+class TraceViewTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { testing::EnsureWidgetApplication(); }
+
+    void SetUp() override {
+        sim::SimulationScenario scenario;
+        scenario.sensors = {testing::FixedSensor(u"P-A", PRODUCT_ID_TRKPRIM, {0, 0, 4096})};
+        bus = std::make_unique<sim::SimulatedBus>(std::move(scenario));
+        frame = std::make_unique<CMainFrame>(*bus, prompts);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        auto reports = std::make_unique<ReportArray>();
+        for (std::size_t i = 0; i < reports->size(); ++i) {
+            (*reports)[i] = FixtureReport(i);
+        }
+        const auto log = dir / "known.csv";
+        ASSERT_FALSE(SaveReportLog(log, {}, *reports));
+        View().OpenReportLog(log);
+        Paint();
+    }
+    void TearDown() override { frame.reset(); }
+
+    CQuavern10View& View() const { return frame->View(); }
+    std::int32_t W() const { return View().width(); }
+    ShownReports Shown() const { return View().ViewState().Shown(); }
+    void Paint() { View().repaint(); }
+
+    void Mouse(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(x, 100);
+        QMouseEvent event(type, at, View().mapToGlobal(at), button, buttons, modifiers);
+        QCoreApplication::sendEvent(&View(), &event);
+    }
+    // A left-button drag: pressed at `from`, then one move message per x in `moves`.
+    void Drag(int from, const std::vector<int>& moves) {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int x : moves) {
+            Mouse(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+        }
+        Mouse(QEvent::MouseButtonRelease, moves.empty() ? from : moves.back(), Qt::LeftButton,
+              Qt::NoButton);
+    }
+    void RightClick(int x) {
+        Mouse(QEvent::MouseButtonPress, x, Qt::RightButton, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, x, Qt::RightButton, Qt::NoButton);
+    }
+    void StartStop() { frame->Actions().startStop->trigger(); }
+    bool HasOrangeColumn(int x) const {
+        for (int y = 0; y < View().height(); ++y) {
+            if (View().Surface().pixel(x, y) == kOrange) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    testing::TempDir dir;
+    testing::ScriptedPrompts prompts;
+    std::unique_ptr<sim::SimulatedBus> bus;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(TraceViewTest, APaintDrawsTheNewestReportsAsThePlainDrawingDoes) {
+    QImage expected = MakeTraceSurface();
+    TracePass pass;
+    std::vector<Report> walked;
+    for (std::int32_t i = kStoreSize - W(); i < kStoreSize; ++i) {
+        walked.push_back(FixtureReport(static_cast<std::size_t>(i)));
+    }
+    pass.reports = walked;
+    pass.view = View().size();
+    pass.settings = View().ToolsDialog().Settings();
+    DrawTracePass(expected, pass, MakeLabelFont());
+    EXPECT_TRUE(View().Surface() == expected);
+}
+
+TEST_F(TraceViewTest, DraggingRightGoesBackFiveReportsPerMoveUntilTheStoreWouldEnd) {
+    const ShownReports live = LiveShownReports(W());
+    ASSERT_EQ(Shown(), live);
+    Drag(300, {301, 302, 302, 400, 399});  // first move only takes x, then 2 back, 1 forward
+    EXPECT_EQ(Shown(), (ShownReports{live.newestShown - 5, live.oldestBound - 5}));
+
+    std::vector<int> far(static_cast<std::size_t>(kStoreSize / 5 + 10));
+    for (std::size_t i = 0; i < far.size(); ++i) {
+        far[i] = 500 + static_cast<int>(i);
+    }
+    Drag(500, far);
+    EXPECT_GE(Shown().oldestBound + 1, 0) << "the oldest walked report stays in the store";
+    EXPECT_LT(Shown().oldestBound, 4) << "no further step fits";
+    EXPECT_EQ(Shown().newestShown - Shown().oldestBound, W());
+    Paint();
+
+    std::vector<int> back(far.rbegin(), far.rend());
+    Drag(back.front(), back);
+    EXPECT_EQ(Shown(), live) << "moving left stops exactly at the live position";
+}
+
+TEST_F(TraceViewTest, OnlyAPlainLeftDragScrollsAndASizeChangeReturnsToLive) {
+    const ShownReports live = LiveShownReports(W());
+    Mouse(QEvent::MouseButtonPress, 300, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 301, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 310, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseMove, 320, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(Shown(), live);
+    Mouse(QEvent::MouseMove, 330, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 340, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, 340, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(Shown().newestShown, live.newestShown - 10);
+
+    frame->resize(frame->width() - 40, frame->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), LiveShownReports(W()));
+}
+
+TEST_F(TraceViewTest, ARightClickShowsTheReportUnderTheCursorLineInThePanes) {
+    RightClick(W() - 1);
+    const Report newest = FixtureReport(kReportStoreSize - 1);
+    EXPECT_EQ(frame->PaneText(1), QStringLiteral("X: %1").arg(newest.x - 8192));
+    EXPECT_EQ(frame->PaneText(2), QStringLiteral("Y: %1").arg(newest.y - 8192));
+    EXPECT_EQ(frame->PaneText(3), QStringLiteral("Z: %1").arg(newest.z - 8192));
+    Paint();
+    EXPECT_TRUE(HasOrangeColumn(W() - 1));
+
+    // Scrolled back, the number follows the shown reports.
+    Drag(300, {301, 302});
+    RightClick(W() - 1);
+    const Report shown = FixtureReport(kReportStoreSize - 6);
+    EXPECT_EQ(frame->PaneText(1), QStringLiteral("X: %1").arg(shown.x - 8192));
+}
+
+TEST_F(TraceViewTest, WhileMeasuringARightClickUpdatesThePanesDrawsNoLineAndDragsNothing) {
+    frame->ToolBar().SensorBox()->setCurrentIndex(0);
+    Q_EMIT frame->ToolBar().SensorBox()->activated(0);
+    StartStop();
+    ASSERT_TRUE(View().IsMeasuring());
+    QTest::qWait(5 * kTickPeriodMs);
+    const ShownReports before = Shown();
+    Drag(300, {301, 302, 303});
+    RightClick(200);
+    Paint();
+    StartStop();
+    EXPECT_EQ(Shown(), before);
+    EXPECT_NE(frame->PaneText(1), QStringLiteral("X:          0"));
+    EXPECT_FALSE(HasOrangeColumn(200));
+    Paint();
+    EXPECT_TRUE(HasOrangeColumn(200)) << "the line shows once measuring ends";
+}
+
+}  // namespace
+}  // namespace tarvik::trace
