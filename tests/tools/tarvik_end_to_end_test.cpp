@@ -118,20 +118,26 @@ TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
 
 TEST(TarvikProgramTest, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
-    const ToolOutcome version = RunTarvik(dir, {"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tarvik " TARVIK_VERSION "\n");
-
-    const ToolOutcome help = RunTarvik(dir, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(
-        help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
-        << help.out;
-    for (const char* command : {"list", "record", "stream", "capture", "settings", "set-range",
-                                "set-bandwidth", "--interval", "--count", "--output"}) {
-        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    for (const char* option : {"--version", "-V"}) {
+        const ToolOutcome version = RunTarvik(dir, {option});
+        EXPECT_EQ(version.status, 0) << option;
+        EXPECT_EQ(version.out, "tarvik " TARVIK_VERSION "\n") << option;
     }
-    EXPECT_EQ(help.err, "");
+
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolOutcome help = RunTarvik(dir, {option});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(
+            help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
+            << help.out;
+        for (const char* command :
+             {"list", "record", "stream", "capture", "settings", "set-range", "set-bandwidth",
+              "--interval", "--count", "--output", "--force"}) {
+            EXPECT_NE(help.out.find(command), std::string::npos) << command;
+        }
+        EXPECT_EQ(help.err, "");
+    }
 }
 
 TEST(TarvikProgramTest, RunsTheCommandsOnAScenarioFile) {
