@@ -1,9 +1,6 @@
 // Runs the built tarvik executable on scenario files, as a user would.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -13,60 +10,20 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_outcome.h"
 #include "tests/tools/line_text.h"
-#include "tests/tools/tool_outcome.h"
-
-extern char** environ;
 
 namespace tarvik {
 namespace {
 
 using testing::AfterTime;
+using testing::Finish;
 using testing::Lines;
+using testing::StartProgram;
 using testing::TempDir;
 using testing::ToolOutcome;
-
-// Starts `program` with its standard output and error going to files in `dir`; -1 when it
-// cannot be started.
-pid_t StartProgram(const TempDir& dir, const std::string& program,
-                   const std::vector<std::string>& arguments) {
-    const std::string outPath = (dir / "stdout.txt").string();
-    const std::string errPath = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return -1;
-    }
-    return pid;
-}
-
-// Waits for the program StartProgram started and collects what it wrote.
-ToolOutcome Finish(const TempDir& dir, pid_t pid) {
-    ToolOutcome outcome;
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        return outcome;
-    }
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = testing::ReadBytes(dir / "stdout.txt");
-    outcome.err = testing::ReadBytes(dir / "stderr.txt");
-    return outcome;
-}
 
 ToolOutcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments) {
     return Finish(dir, StartProgram(dir, TARVIK_EXECUTABLE, arguments));
