@@ -149,6 +149,30 @@ TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
     EXPECT_EQ(AfterTime(records[2]), "1000;-2000;7000;-15,793;7,821;-17,715;");
 }
 
+TEST(TarvikProgramTest, RecordOfASensorUnpluggedMidwayEndsWithStatusOneAndWholeLines) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "unplugged.json", R"({"sensors": [
+        {"serial": "P1", "product": "TRKPRIM", "acceleration": [1000, -2000, 7000],
+         "unplug_ms": 300}]})");
+    const std::string path = (dir / "samples.csv").string();
+    const ToolOutcome outcome = RunTarvik(
+        dir, {simulate, "record", "P1", "--interval", "8", "--count", "1000", "--output", path});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("tarvik: the sensor 'P1' went away after ")) << outcome.err;
+    const std::vector<std::string> records = Lines(testing::ReadUtf16LeAscii(path), "\r\n");
+    ASSERT_GT(records.size(), 1u);
+    EXPECT_LT(records.size(), 1001u);
+    EXPECT_EQ(outcome.err, "tarvik: the sensor 'P1' went away after " +
+                               std::to_string(records.size() - 1) + " samples\n");
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_EQ(AfterTime(records[i]), "1000;-2000;7000;-15,793;7,821;-17,715;");
+    }
+
+    const ToolOutcome again = RunTarvik(dir, {simulate, "record", "P1", "--output", path});
+    EXPECT_EQ(again.status, 2) << "the file is there now";
+    EXPECT_EQ(again.err, "tarvik: '" + path + "' exists already; add --force to replace it\n");
+}
+
 TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     TempDir dir;
     const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
