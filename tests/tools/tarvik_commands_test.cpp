@@ -14,8 +14,8 @@
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_sensor.h"
 #include "tests/support/temp_dir.h"
-#include "tests/tools/line_text.h"
 #include "tests/support/tool_outcome.h"
+#include "tests/tools/line_text.h"
 #include "tools/tarvik/commands/commands.h"
 #include "trace/core/live_record_file.h"
 
