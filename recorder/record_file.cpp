@@ -2,9 +2,10 @@
 
 namespace tarvik::recorder {
 
-std::error_code RecordFile::Create(const std::filesystem::path& path, FileOps& ops) {
+std::error_code RecordFile::Create(const std::filesystem::path& path, ExistingFile existing,
+                                   FileOps& ops) {
     Utf16TextWriter writer(SyncPolicy::AtEnd, ops);
-    if (std::error_code error = writer.Create(path, kRecordHeader)) {
+    if (std::error_code error = writer.Create(path, kRecordHeader, existing)) {
         return error;
     }
     return writer.Close();

@@ -26,7 +26,9 @@ class RecordFile {
 
     // Creates the file, or empties an existing one, writes the header line and closes it, the
     // header on the medium. A file that this call made and could not finish is removed again.
+    // With ExistingFile::Refuse an existing file fails with file_exists and stays as it is.
     static std::error_code Create(const std::filesystem::path& path,
+                                  ExistingFile existing = ExistingFile::Replace,
                                   FileOps& ops = SystemFileOps());
 
     // Opens an existing file for appending; fails when it is missing or locked.

@@ -3,9 +3,11 @@
 #   scripts/run.sh                 tarvik on the default simulated sensors, then Slantra
 #   scripts/run.sh PROGRAM [ARGS]  one of slantra, logwell, quavern, tarvik with its own arguments
 # Leave out --simulate in ARGS to use real sensors.
+# Setting up and building report on standard error, so standard output is the program's own:
+#   scripts/run.sh tarvik --simulate list > sensors.txt
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh >&2
 
 bin=build/default
 declare -A programs=(

@@ -49,11 +49,17 @@ bool EncodeUtf16Le(std::string_view utf8, std::string& bytes) {
 
 // Opens the file for appending; with `create`, makes it when it is missing and tells whether
 // this call made it. -1 with errno set when it cannot be opened.
-int OpenForWriting(const std::filesystem::path& path, bool create, bool& created) {
+int OpenForWriting(const std::filesystem::path& path, bool create, ExistingFile existing,
+                   bool& created) {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
     created = false;
     if (!create) {
         return ::open(path.c_str(), kFlags);
+    }
+    if (existing == ExistingFile::Refuse) {
+        const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+        return fd;
     }
     // Tried again when the file vanishes between the two opens.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -78,8 +84,8 @@ int OpenForWriting(const std::filesystem::path& path, bool create, bool& created
 Utf16TextWriter::Utf16TextWriter(SyncPolicy policy, FileOps& ops) : policy_(policy), ops_(ops) {}
 
 std::error_code Utf16TextWriter::Create(const std::filesystem::path& path,
-                                        std::string_view firstText) {
-    if (std::error_code error = Open(path, true)) {
+                                        std::string_view firstText, ExistingFile existing) {
+    if (std::error_code error = Open(path, true, existing)) {
         return error;
     }
     removeOnFailure_ = createdHere_;
@@ -94,13 +100,14 @@ std::error_code Utf16TextWriter::Create(const std::filesystem::path& path,
 
 std::error_code Utf16TextWriter::OpenForAppend(const std::filesystem::path& path) {
     removeOnFailure_ = false;
-    return Open(path, false);
+    return Open(path, false, ExistingFile::Replace);
 }
 
-std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool create) {
+std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool create,
+                                      ExistingFile existing) {
     Close();
     bool created = false;
-    const int fd = OpenForWriting(path, create, created);
+    const int fd = OpenForWriting(path, create, existing, created);
     if (fd < 0) {
         return LastError();
     }

@@ -22,6 +22,12 @@ enum class SyncPolicy {
     AtEnd,
 };
 
+// What Create does with a file that is already there.
+enum class ExistingFile {
+    Replace,  // empties it and writes it anew
+    Refuse,   // fails with file_exists; nothing is touched
+};
+
 // Writes a text file as UTF-16 little-endian code units without a byte-order mark. Callers
 // append whole lines with their CR LF (or a last line without one); the file never ends in
 // part of one: a text that cannot be written whole is cut off again.
@@ -42,8 +48,11 @@ class Utf16TextWriter {
     // Creates the file, or empties an existing one once it is locked, and appends `firstText`
     // (a header, say). When the first text cannot be written, a file this call created is
     // removed again; an existing file is left empty rather than removed, as it keeps the owner,
-    // permissions and links its user gave it. The writer then stays closed.
-    std::error_code Create(const std::filesystem::path& path, std::string_view firstText);
+    // permissions and links its user gave it. The writer then stays closed. With
+    // ExistingFile::Refuse the file is made only if nothing of that name exists, in one step, so
+    // a file that appears meanwhile is never replaced.
+    std::error_code Create(const std::filesystem::path& path, std::string_view firstText,
+                           ExistingFile existing = ExistingFile::Replace);
 
     // Opens an existing file for appending; fails when it is missing or locked.
     std::error_code OpenForAppend(const std::filesystem::path& path);
@@ -60,7 +69,7 @@ class Utf16TextWriter {
     bool IsOpen() const { return fd_ >= 0; }
 
   private:
-    std::error_code Open(const std::filesystem::path& path, bool create);
+    std::error_code Open(const std::filesystem::path& path, bool create, ExistingFile existing);
     std::error_code WriteWhole(std::string_view bytes);
     std::error_code Flush();
     std::error_code SyncToMedium();

@@ -1,5 +1,7 @@
 #include <QTimer>
+#include <cstdio>
 
+#include "trace/image_request.h"
 #include "trace/main_frame.h"
 #include "trace/quavern_app.h"
 #include "trace/quavern_view.h"
@@ -11,13 +13,27 @@
 // them.
 int main(int argc, char** argv) {
     const tarvik::ui::ProgramInfo info{
-        QStringLiteral("quavern"), QStringLiteral(TARVIK_VERSION),
+        QStringLiteral("quavern"),
+        QStringLiteral(TARVIK_VERSION),
         QStringLiteral("Shows the reports of a Tarvik sensor as live traces."),
-        QStringLiteral("LOGFILE")};
+        QStringLiteral("LOGFILE"),
+        QStringLiteral("a report log to open at the start"),
+        tarvik::trace::ImageOptions()};
     tarvik::ui::Startup startup =
         tarvik::ui::StartProgram(tarvik::ui::CommandLineArguments(argc, argv), info);
     if (startup.exitCode) {
         return *startup.exitCode;
+    }
+
+    const tarvik::trace::ImageRequestReading image =
+        tarvik::trace::ReadImageRequest(startup.options, startup.operand);
+    if (!image.problem.isEmpty()) {
+        return tarvik::ui::ReportUsageError(info, image.problem);
+    }
+    if (image.request) {
+        // Drawing *image.request into its file, without a window, goes here.
+        std::fputs("quavern: --image is not available yet\n", stderr);
+        return 1;
     }
 
     tarvik::trace::CQuavern10App app(argc, argv);

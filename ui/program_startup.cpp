@@ -1,9 +1,12 @@
 #include "ui/program_startup.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
 #include "backends/device_services_factory.h"
+#include "ui/no_saved_settings.h"
+#include "ui/qt_own_options.h"
 
 namespace tarvik::ui {
 
@@ -15,28 +18,64 @@ void Print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-QString HelpText(const ProgramInfo& info) {
-    const QString operand =
-        info.operand.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(info.operand);
-    return QStringLiteral(
-               "Usage: %1 [--simulate[=SCENARIO.json]] [--trace-reports]%3\n"
-               "%2\n"
+QString Description(const ProgramInfo& info) {
+    return info.summary +
+           QStringLiteral(
                "\n"
-               "  --simulate           run on the default set of simulated sensors\n"
-               "  --simulate=FILE      run on the simulated sensors a scenario file describes\n"
-               "  --trace-reports      write every report exchanged to standard error\n"
-               "  --help               show this text and exit\n"
-               "  --version            show the version and exit\n")
-        .arg(info.name, info.summary, operand);
+               "\n"
+               "Sensors:\n"
+               "  --simulate       run on the default set of simulated sensors\n"
+               "  --simulate=FILE  run on the simulated sensors a scenario file describes\n"
+               "  --trace-reports  write every report exchanged to standard error\n"
+               "\n"
+               "Qt's own options, such as -platform NAME, -style NAME or -display DISPLAY, go to "
+               "Qt.");
 }
 
-Startup Fail(const ProgramInfo& info, const QString& problem, bool suggestHelp) {
-    QString text = info.name + QStringLiteral(": ") + problem + QLatin1Char('\n');
-    if (suggestHelp) {
-        text += QStringLiteral("Try '%1 --help' for more information.\n").arg(info.name);
+// The parser's text, whose usage line needs an application object to name the program.
+QString HelpText(const QCommandLineParser& parser, const ProgramInfo& info) {
+    const QString operand =
+        info.operand.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(info.operand);
+    const QString usage =
+        QStringLiteral("Usage: %1 [options] [--simulate[=SCENARIO.json]] [--trace-reports]%2")
+            .arg(info.name, operand);
+    QString text = parser.helpText();
+    return text.replace(0, text.indexOf(QLatin1Char('\n')), usage);
+}
+
+Startup Fail(const ProgramInfo& info, const QString& problem) {
+    return {nullptr, ReportUsageError(info, problem), {}, {}};
+}
+
+// The argument as typed that the parser named without its dashes and value.
+QString TypedOption(const QStringList& arguments, const QString& name) {
+    for (const QString& argument : arguments.sliced(1)) {
+        QStringView bare(argument);
+        while (bare.startsWith(QLatin1Char('-'))) {
+            bare = bare.sliced(1);
+        }
+        if (argument.startsWith(QLatin1Char('-')) &&
+            bare.left(bare.indexOf(QLatin1Char('='))) == name) {
+            return argument;
+        }
     }
-    Print(stderr, text);
-    return {nullptr, 2, {}};
+    return name;
+}
+
+// What the parser found wrong, in the programs' own words where they have them.
+QString ParseProblem(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        return QStringLiteral("unknown argument '%1'").arg(TypedOption(arguments, unknown.first()));
+    }
+    QString problem = parser.errorText();  // e.g. "Missing value after '--image'."
+    if (problem.endsWith(QLatin1Char('.'))) {
+        problem.chop(1);
+    }
+    if (!problem.isEmpty()) {
+        problem[0] = problem[0].toLower();
+    }
+    return problem;
 }
 
 }  // namespace
@@ -52,41 +91,82 @@ QStringList CommandLineArguments(int argc, char** argv) {
 Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
     QCoreApplication::setApplicationName(info.name);
     QCoreApplication::setApplicationVersion(info.version);
+    KeepNoSettingsFiles();
 
-    backends::BackendOptions options;
-    QString operand;
+    // The sensor options are the same as tarvik's and are read by the same code; one of them,
+    // --simulate, may or may not have a value, which the parser cannot express.
+    backends::BackendOptions backend;
+    QStringList forParser{arguments.value(0)};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--help")) {
-            Print(stdout, HelpText(info));
-            return {nullptr, 0, {}};
-        }
-        if (argument == QLatin1String("--version")) {
-            Print(stdout, info.name + QLatin1Char(' ') + info.version + QLatin1Char('\n'));
-            return {nullptr, 0, {}};
-        }
-        if (!info.operand.isEmpty() && operand.isEmpty() && !argument.isEmpty() &&
-            !argument.startsWith(QLatin1Char('-'))) {
-            operand = argument;
-            continue;
+        if (argument == QLatin1String("--")) {
+            forParser.append(arguments.sliced(i));
+            break;
         }
         std::string unusable;
-        if (!backends::ParseBackendOption(argument.toLocal8Bit().toStdString(), options,
+        if (!backends::ParseBackendOption(argument.toLocal8Bit().toStdString(), backend,
                                           unusable)) {
-            return Fail(info, QStringLiteral("unknown argument '%1'").arg(argument), true);
+            forParser.append(argument);
+        } else if (!unusable.empty()) {
+            return Fail(info, QString::fromStdString(unusable));
         }
-        if (!unusable.empty()) {
-            return Fail(info, QString::fromStdString(unusable), true);
+    }
+
+    QCommandLineParser parser;
+    // Qt's own options are written with one dash: -platform is not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(Description(info));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("show this text and exit"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("show the version and exit"));
+    parser.addOptions({help, version});
+    parser.addOptions(info.options);
+    parser.addOptions(QtOwnOptions());
+    if (!info.operand.isEmpty()) {
+        parser.addPositionalArgument(info.operand, info.operandHelp,
+                                     QStringLiteral("[%1]").arg(info.operand));
+    }
+    if (!parser.parse(forParser)) {
+        return Fail(info, ParseProblem(parser, forParser));
+    }
+    if (parser.isSet(help)) {
+        Print(stdout, HelpText(parser, info));
+        return {nullptr, 0, {}, {}};
+    }
+    if (parser.isSet(version)) {
+        Print(stdout, info.name + QLatin1Char(' ') + info.version + QLatin1Char('\n'));
+        return {nullptr, 0, {}, {}};
+    }
+    const QStringList operands = parser.positionalArguments();
+    const qsizetype operandsTaken = info.operand.isEmpty() ? 0 : 1;
+    if (operands.size() > operandsTaken) {
+        return Fail(info, QStringLiteral("unknown argument '%1'").arg(operands[operandsTaken]));
+    }
+    QHash<QString, QString> given;
+    for (const QCommandLineOption& option : info.options) {
+        if (parser.isSet(option)) {
+            const QStringList values = parser.values(option);
+            given.insert(option.names().first(), values.isEmpty() ? QString() : values.last());
         }
     }
 
     std::string error;
     std::unique_ptr<platform::DeviceServices> services =
-        backends::CreateDeviceServices(options, error);
+        backends::CreateDeviceServices(backend, error);
     if (!services) {
-        return Fail(info, QString::fromStdString(error), false);
+        Print(stderr,
+              info.name + QStringLiteral(": ") + QString::fromStdString(error) + QLatin1Char('\n'));
+        return {nullptr, 2, {}, {}};
     }
-    return {std::move(services), std::nullopt, operand};
+    return {std::move(services), std::nullopt, operands.value(0), given};
+}
+
+int ReportUsageError(const ProgramInfo& info, const QString& problem) {
+    Print(
+        stderr,
+        QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(info.name, problem));
+    return 2;
 }
 
 }  // namespace tarvik::ui

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -15,8 +18,11 @@ struct ProgramInfo {
     QString version;  // e.g. "0.1.0"
     QString summary;  // one line for --help
     // The one file a program may be given after its options, as --help names it (e.g.
-    // "LOGFILE"); empty when the program takes none.
+    // "LOGFILE"), and what it is; empty when the program takes none.
     QString operand = {};
+    QString operandHelp = {};
+    // The program's own options beyond the shared ones; Startup hands back those given.
+    QList<QCommandLineOption> options = {};
 };
 
 // Either the device services to run on, or the exit code to end with at once.
@@ -24,18 +30,28 @@ struct Startup {
     std::unique_ptr<platform::DeviceServices> services;
     std::optional<int> exitCode;
     QString operand;  // as given; empty when none was
+    // The program's own options that were given, by their first name, with their last value
+    // (empty for an option that takes none).
+    QHash<QString, QString> options;
 };
 
 // main()'s arguments as text, the program name first.
 QStringList CommandLineArguments(int argc, char** argv);
 
-// Reads the command line shared by the programs: --simulate[=FILE], --trace-reports, --help and
-// --version, and one operand where the program takes one; anything else is a usage error.
+// Reads the command line shared by the programs: --simulate[=FILE], --trace-reports,
+// -h/--help, -v/--version, the program's own options and one operand where the program takes
+// one. Qt's own options (-platform NAME, -style NAME, ...) are let through for the application
+// object, which takes them from argv itself; anything else is a usage error.
 // `arguments` starts with the program name.
 // --help and --version print to standard output and give exit code 0. A usage error or a
 // scenario that cannot be used prints a message naming the problem to standard error and gives
-// exit code 2. Also sets the application's name and version. Needs no application object, so
-// it runs before any window system is touched.
+// exit code 2. Also sets the application's name and version and keeps Qt from saving settings
+// (see KeepNoSettingsFiles). Needs no application object, so it runs before any window system
+// is touched.
 Startup StartProgram(const QStringList& arguments, const ProgramInfo& info);
+
+// For a problem the program itself finds in its options: "NAME: problem" and a hint at --help
+// on standard error; returns exit code 2.
+int ReportUsageError(const ProgramInfo& info, const QString& problem);
 
 }  // namespace tarvik::ui

@@ -126,6 +126,26 @@ TEST(Utf16TextWriterTest, AFileThatCouldNotBeFinishedIsRemovedOnlyWhenTheWriterM
     }
 }
 
+TEST(Utf16TextWriterTest, RefusingAnExistingFileLeavesWhateverHasTheNameUntouched) {
+    TempDir dir;
+    std::ofstream(dir / "file.csv") << "earlier contents";
+    std::filesystem::create_symlink(dir / "file.csv", dir / "link.csv");
+    std::filesystem::create_symlink(dir / "nowhere.csv", dir / "dangling.csv");
+    for (const std::string name : {"file.csv", "link.csv", "dangling.csv"}) {
+        Utf16TextWriter writer(SyncPolicy::EveryLine);
+        EXPECT_EQ(writer.Create(dir / name, kHeader, ExistingFile::Refuse), std::errc::file_exists)
+            << name;
+        EXPECT_FALSE(writer.IsOpen()) << name;
+    }
+    EXPECT_EQ(ReadBytes(dir / "file.csv"), "earlier contents");
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.csv")) << "a link is not followed";
+
+    Utf16TextWriter writer(SyncPolicy::EveryLine);
+    ASSERT_FALSE(writer.Create(dir / "new.csv", kHeader, ExistingFile::Refuse));
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(ReadBytes(dir / "new.csv").size(), kHeaderBytes);
+}
+
 TEST(Utf16TextWriterTest, AppendDoesNotWaitForASyncAndOneSyncCommitsTheLinesWaiting) {
     TempDir dir;
     const auto path = dir / "live.csv";

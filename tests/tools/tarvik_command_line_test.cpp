@@ -14,6 +14,15 @@ ParsedCommandLine Parse(const Arguments& arguments) {
     return ParseCommandLine(arguments);
 }
 
+// The arguments each in brackets, so that empty ones and spaces show.
+std::string Bracketed(const Arguments& arguments) {
+    std::string line;
+    for (const std::string_view argument : arguments) {
+        line += " [" + std::string(argument) + "]";
+    }
+    return line;
+}
+
 TEST(TarvikCommandLineTest, ReadsGlobalOptionsThenTheCommandItsSerialAndItsOptions) {
     const ParsedCommandLine parsed = Parse({"--simulate=s.json", "--trace-reports", "record", "P 1",
                                             "--interval=8", "--count", "3", "--output", "out.csv"});
@@ -27,6 +36,16 @@ TEST(TarvikCommandLineTest, ReadsGlobalOptionsThenTheCommandItsSerialAndItsOptio
     EXPECT_EQ(invocation.interval, std::chrono::milliseconds(8));
     EXPECT_EQ(invocation.count, 3);
     EXPECT_EQ(invocation.outputPath, "out.csv");
+    EXPECT_FALSE(invocation.replaceOutput) << "an existing output file is refused by default";
+}
+
+TEST(TarvikCommandLineTest, ForceLetsTheOutputOfRecordAndCaptureReplaceAFile) {
+    for (const std::string_view command : {"record", "capture"}) {
+        SCOPED_TRACE(command);
+        const ParsedCommandLine parsed = Parse({command, "P1", "--force", "--output", "o.csv"});
+        ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
+        EXPECT_TRUE(parsed.invocation.replaceOutput);
+    }
 }
 
 TEST(TarvikCommandLineTest, RecordDefaultsToOneSampleEvery100MsOnStandardOutput) {
@@ -63,10 +82,23 @@ TEST(TarvikCommandLineTest, AcceptsTheLongestIntervalAndAnyCodeNumber) {
 }
 
 TEST(TarvikCommandLineTest, HelpAndVersionWinOverEverythingElse) {
-    EXPECT_EQ(Parse({"--help"}).action, Action::ShowHelp);
-    EXPECT_EQ(Parse({"record", "P1", "--help"}).action, Action::ShowHelp);
-    EXPECT_EQ(Parse({"--version"}).action, Action::ShowVersion);
-    EXPECT_EQ(Parse({"--simulate", "--version", "list"}).action, Action::ShowVersion);
+    const struct {
+        Arguments arguments;
+        Action action;
+    } cases[] = {
+        {{"--help"}, Action::ShowHelp},
+        {{"-h"}, Action::ShowHelp},
+        {{"record", "P1", "--help"}, Action::ShowHelp},
+        {{"record", "P1", "-h"}, Action::ShowHelp},
+        {{"--version"}, Action::ShowVersion},
+        {{"-V"}, Action::ShowVersion},
+        {{"--simulate", "--version", "list"}, Action::ShowVersion},
+        {{"--simulate", "-V", "list"}, Action::ShowVersion},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Bracketed(c.arguments));
+        EXPECT_EQ(Parse(c.arguments).action, c.action);
+    }
 }
 
 struct UsageErrorCase {
@@ -101,16 +133,16 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
         {{"capture", "P1", "--count", "0"}, "--count must be a whole number from 1 up, not '0'"},
         {{"capture", "P1", "--output", ""}, "option --output needs a file name"},
         {{"settings", "P1", "--count", "2"}, "'settings' takes no argument '--count'"},
+        {{"record", "P1", "--force"}, "--force only goes with --output"},
+        {{"capture", "P1", "--output", "o", "--force=yes"}, "option --force takes no value"},
+        {{"stream", "P1", "--force"}, "'stream' takes no argument '--force'"},
+        {{"-v", "list"}, "unknown option '-v'"},
         {{"set-range", "P1"}, "'set-range' needs a CODE"},
         {{"set-range", "P1", "two"}, "CODE must be a whole number, not 'two'"},
         {{"set-bandwidth", "P1", "4294967296"}, "not '4294967296'"},
     };
     for (const UsageErrorCase& c : cases) {
-        std::string line;
-        for (const std::string_view argument : c.arguments) {
-            line += " [" + std::string(argument) + "]";
-        }
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(Bracketed(c.arguments));
         const ParsedCommandLine parsed = Parse(c.arguments);
         EXPECT_EQ(parsed.action, Action::UsageError);
         EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;

@@ -14,8 +14,8 @@
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_sensor.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_outcome.h"
 #include "tests/tools/line_text.h"
-#include "tests/tools/tool_outcome.h"
 #include "tools/tarvik/commands/commands.h"
 #include "trace/core/live_record_file.h"
 
@@ -225,8 +225,8 @@ TEST(TarvikRecordTest, OutputIsANewRecordFileAsTheRecorderWritesIt) {
         std::ofstream old(path);
         old << "an older file that is emptied first\n";
     }
-    const ToolOutcome outcome =
-        RunTool(*bus, {"record", "P1", "--interval", "8", "--count", "3", "--output", path});
+    const ToolOutcome outcome = RunTool(
+        *bus, {"record", "P1", "--interval", "8", "--count", "3", "--output", path, "--force"});
     EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
     EXPECT_EQ(outcome.out, "");
 
@@ -257,7 +257,7 @@ TEST(TarvikRecordTest, AnOutputThatCannotBeOpenedFailsWithTheSystemsReason) {
                    "': The file is in use by another program.\n"},
     };
     for (const auto& c : cases) {
-        const ToolOutcome outcome = RunTool(*bus, {"record", "P1", "--output", c.path});
+        const ToolOutcome outcome = RunTool(*bus, {"record", "P1", "--output", c.path, "--force"});
         EXPECT_EQ(outcome.status, kExitFailure);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
@@ -452,10 +452,122 @@ TEST(TarvikCaptureTest, AReportLogThatCannotBeWrittenFailsWithTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const ToolOutcome outcome =
-            RunTool(*bus, {"capture", "P1", "--count", "2", "--output", c.path});
+            RunTool(*bus, {"capture", "P1", "--count", "2", "--output", c.path, "--force"});
         EXPECT_EQ(outcome.status, kExitFailure);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
+    }
+}
+
+TEST(TarvikOutputTest, AnExistingOutputIsRefusedBeforeAnySensorIsLookedForUnlessForced) {
+    const auto bus = BusOf(R"({"sensors": [
+        {"serial": "P1", "product": "TRKPRIM", "stream": [[8192, 8192, 8192]]}]})");
+    TempDir dir;
+    const std::string file = (dir / "old.csv").string();
+    const std::string dangling = (dir / "link.csv").string();
+    std::filesystem::create_symlink(dir / "nowhere.csv", dangling);
+    for (const std::string_view command : {"record", "capture"}) {
+        for (const std::string& path : {file, dangling}) {
+            SCOPED_TRACE(std::string(command) + " " + path);
+            std::ofstream(file) << "kept";
+            const ToolOutcome refused =
+                RunTool(*bus, {command, "nope", "--count", "1", "--output", path});
+            EXPECT_EQ(refused.status, kExitUsage);
+            EXPECT_EQ(refused.out, "");
+            EXPECT_EQ(refused.err,
+                      "tarvik: '" + path + "' exists already; add --force to replace it\n");
+            EXPECT_EQ(testing::ReadBytes(file), "kept");
+            EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.csv"));
+        }
+        const ToolOutcome forced =
+            RunTool(*bus, {command, "P1", "--count", "1", "--output", file, "--force"});
+        EXPECT_EQ(forced.status, kExitSuccess) << forced.err;
+        EXPECT_NE(testing::ReadBytes(file), "kept");
+    }
+}
+
+// Device services whose first listing has a file appear, as if another program made it while
+// the sensor was being looked for.
+class FileAppearsWhileListing final : public platform::DeviceServices {
+  public:
+    FileAppearsWhileListing(platform::DeviceServices& bus, std::filesystem::path path)
+        : bus_(bus), path_(std::move(path)) {}
+    std::vector<std::string> ListInterfaces() override {
+        if (!std::filesystem::exists(path_)) {
+            std::ofstream(path_) << "someone else's";
+        }
+        return bus_.ListInterfaces();
+    }
+    platform::OpenResult Open(const std::string& path, platform::OpenMode mode) override {
+        return bus_.Open(path, mode);
+    }
+    int ChangeNotificationFd() override { return bus_.ChangeNotificationFd(); }
+    bool ConsumeChanges() override { return bus_.ConsumeChanges(); }
+
+  private:
+    platform::DeviceServices& bus_;
+    std::filesystem::path path_;
+};
+
+TEST(TarvikOutputTest, AnOutputThatAppearsAfterTheFirstLookIsNotReplaced) {
+    const auto bus = BusOf(R"({"sensors": [{"serial": "P1", "product": "TRKPRIM"}]})");
+    TempDir dir;
+    for (const std::string_view command : {"record", "capture"}) {
+        SCOPED_TRACE(command);
+        const std::string path = (dir / (std::string(command) + ".csv")).string();
+        FileAppearsWhileListing services(*bus, path);
+        const ToolOutcome outcome = RunTool(services, {command, "P1", "--output", path});
+        EXPECT_EQ(outcome.status, kExitUsage);
+        EXPECT_EQ(outcome.err,
+                  "tarvik: '" + path + "' exists already; add --force to replace it\n");
+        EXPECT_EQ(testing::ReadBytes(path), "someone else's");
+    }
+}
+
+TEST(TarvikUnplugTest, ASensorUnpluggedDuringTheRunEndsItWithStatusOneAndItsLinesWhole) {
+    TempDir dir;
+    const std::string path = (dir / "samples.csv").string();
+    const struct {
+        std::vector<std::string_view> arguments;
+        bool toFile;
+        std::string_view what;
+        std::string_view fields;  // of every line, after a record line's time
+    } cases[] = {
+        {{"record", "P1", "--interval", "8", "--count", "1000", "--output", path},
+         true,
+         "samples",
+         "0;0;8191;0,000;0,000;0,000;"},
+        {{"record", "P1", "--interval", "8", "--count", "1000"},
+         false,
+         "samples",
+         "0;0;8191;0.000;0.000;0.000;"},
+        {{"stream", "P1", "--count", "1000"}, false, "reports", "8192\t8193\t8190"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments[0]) + (c.toFile ? " to a file" : ""));
+        std::filesystem::remove(path);
+        const auto bus = BusOf(R"({"sensors": [{"serial": "P1", "product": "TRKPRIM",
+            "acceleration": [0, 0, 8191], "stream": [[8192, 8193, 8190]], "unplug_ms": 300}]})");
+        const ToolOutcome outcome = RunTool(*bus, c.arguments);
+        EXPECT_EQ(outcome.status, kExitFailure);
+        const std::string message = "tarvik: the sensor 'P1' went away after ";
+        ASSERT_TRUE(outcome.err.starts_with(message)) << outcome.err;
+        const std::size_t taken = std::stoul(outcome.err.substr(message.size()));
+        EXPECT_EQ(outcome.err, message + std::to_string(taken) + " " + std::string(c.what) + "\n");
+        EXPECT_GT(taken, 0u);
+        EXPECT_LT(taken, 1000u);
+
+        std::vector<std::string> lines =
+            c.toFile ? Lines(testing::ReadUtf16LeAscii(path), "\r\n") : Lines(outcome.out);
+        if (c.toFile) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front() + "\r\n", recorder::kRecordHeader);
+            lines.erase(lines.begin());
+        }
+        ASSERT_EQ(lines.size(), taken);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(c.arguments[0] == "record" ? AfterTime(line) : line, c.fields);
+        }
     }
 }
 

@@ -1,9 +1,6 @@
 // Runs the built tarvik executable on scenario files, as a user would.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -13,60 +10,20 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_outcome.h"
 #include "tests/tools/line_text.h"
-#include "tests/tools/tool_outcome.h"
-
-extern char** environ;
 
 namespace tarvik {
 namespace {
 
 using testing::AfterTime;
+using testing::Finish;
 using testing::Lines;
+using testing::StartProgram;
 using testing::TempDir;
 using testing::ToolOutcome;
-
-// Starts `program` with its standard output and error going to files in `dir`; -1 when it
-// cannot be started.
-pid_t StartProgram(const TempDir& dir, const std::string& program,
-                   const std::vector<std::string>& arguments) {
-    const std::string outPath = (dir / "stdout.txt").string();
-    const std::string errPath = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return -1;
-    }
-    return pid;
-}
-
-// Waits for the program StartProgram started and collects what it wrote.
-ToolOutcome Finish(const TempDir& dir, pid_t pid) {
-    ToolOutcome outcome;
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        return outcome;
-    }
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = testing::ReadBytes(dir / "stdout.txt");
-    outcome.err = testing::ReadBytes(dir / "stderr.txt");
-    return outcome;
-}
 
 ToolOutcome RunTarvik(const TempDir& dir, const std::vector<std::string>& arguments) {
     return Finish(dir, StartProgram(dir, TARVIK_EXECUTABLE, arguments));
@@ -118,20 +75,26 @@ TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
 
 TEST(TarvikProgramTest, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
-    const ToolOutcome version = RunTarvik(dir, {"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tarvik " TARVIK_VERSION "\n");
-
-    const ToolOutcome help = RunTarvik(dir, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(
-        help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
-        << help.out;
-    for (const char* command : {"list", "record", "stream", "capture", "settings", "set-range",
-                                "set-bandwidth", "--interval", "--count", "--output"}) {
-        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    for (const char* option : {"--version", "-V"}) {
+        const ToolOutcome version = RunTarvik(dir, {option});
+        EXPECT_EQ(version.status, 0) << option;
+        EXPECT_EQ(version.out, "tarvik " TARVIK_VERSION "\n") << option;
     }
-    EXPECT_EQ(help.err, "");
+
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolOutcome help = RunTarvik(dir, {option});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(
+            help.out.starts_with("Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports]"))
+            << help.out;
+        for (const char* command :
+             {"list", "record", "stream", "capture", "settings", "set-range", "set-bandwidth",
+              "--interval", "--count", "--output", "--force"}) {
+            EXPECT_NE(help.out.find(command), std::string::npos) << command;
+        }
+        EXPECT_EQ(help.err, "");
+    }
 }
 
 TEST(TarvikProgramTest, RunsTheCommandsOnAScenarioFile) {
@@ -184,6 +147,30 @@ TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
     EXPECT_EQ(records[0], "Zeit;X;Y;Z;Roll;Pitch;Angle;");
     EXPECT_EQ(AfterTime(records[1]), "1000;-2000;7000;-15,793;7,821;-17,715;");
     EXPECT_EQ(AfterTime(records[2]), "1000;-2000;7000;-15,793;7,821;-17,715;");
+}
+
+TEST(TarvikProgramTest, RecordOfASensorUnpluggedMidwayEndsWithStatusOneAndWholeLines) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "unplugged.json", R"({"sensors": [
+        {"serial": "P1", "product": "TRKPRIM", "acceleration": [1000, -2000, 7000],
+         "unplug_ms": 300}]})");
+    const std::string path = (dir / "samples.csv").string();
+    const ToolOutcome outcome = RunTarvik(
+        dir, {simulate, "record", "P1", "--interval", "8", "--count", "1000", "--output", path});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("tarvik: the sensor 'P1' went away after ")) << outcome.err;
+    const std::vector<std::string> records = Lines(testing::ReadUtf16LeAscii(path), "\r\n");
+    ASSERT_GT(records.size(), 1u);
+    EXPECT_LT(records.size(), 1001u);
+    EXPECT_EQ(outcome.err, "tarvik: the sensor 'P1' went away after " +
+                               std::to_string(records.size() - 1) + " samples\n");
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_EQ(AfterTime(records[i]), "1000;-2000;7000;-15,793;7,821;-17,715;");
+    }
+
+    const ToolOutcome again = RunTarvik(dir, {simulate, "record", "P1", "--output", path});
+    EXPECT_EQ(again.status, 2) << "the file is there now";
+    EXPECT_EQ(again.err, "tarvik: '" + path + "' exists already; add --force to replace it\n");
 }
 
 TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {

@@ -16,9 +16,10 @@ struct CommandSyntax {
     std::span<const std::string_view> options;
 };
 
-constexpr std::array<std::string_view, 3> kRecordOptions{"--interval", "--count", "--output"};
+constexpr std::array<std::string_view, 4> kRecordOptions{"--interval", "--count", "--output",
+                                                         "--force"};
 constexpr std::array<std::string_view, 1> kStreamOptions{"--count"};
-constexpr std::array<std::string_view, 2> kCaptureOptions{"--count", "--output"};
+constexpr std::array<std::string_view, 3> kCaptureOptions{"--count", "--output", "--force"};
 
 constexpr std::array<CommandSyntax, 7> kCommands{{
     {"list", Command::List, false, false, {}},
@@ -53,7 +54,7 @@ class Parser {
     ParsedCommandLine Parse() {
         ParsedCommandLine parsed;
         for (const std::string_view argument : arguments_) {
-            if (argument == "--help") {
+            if (argument == "--help" || argument == "-h") {
                 parsed.action = ParsedCommandLine::Action::ShowHelp;
                 return parsed;
             }
@@ -70,7 +71,7 @@ class Parser {
         Invocation& invocation = parsed.invocation;
         while (More() && Peek().starts_with("-")) {
             const std::string_view option = Next();
-            if (option == "--version") {
+            if (option == "--version" || option == "-V") {
                 parsed.action = ParsedCommandLine::Action::ShowVersion;
                 return true;
             }
@@ -104,6 +105,9 @@ class Parser {
             if (!ParseOption(*syntax, invocation)) {
                 return false;
             }
+        }
+        if (invocation.replaceOutput && !invocation.outputPath) {
+            return Fail("--force only goes with --output");
         }
         parsed.action = ParsedCommandLine::Action::RunCommand;
         return true;
@@ -142,6 +146,13 @@ class Parser {
         }
         if (!known) {
             return Fail(Quoted(syntax.name) + " takes no argument " + Quoted(argument));
+        }
+        if (name == "--force") {
+            if (equals != std::string_view::npos) {
+                return Fail("option --force takes no value");
+            }
+            invocation.replaceOutput = true;
+            return true;
         }
         std::string_view value;
         if (equals != std::string_view::npos) {
@@ -202,7 +213,7 @@ std::string UsageText() {
            "\n"
            "Commands:\n"
            "  list                         one line per sensor: model, tab, serial\n"
-           "  record SERIAL [--interval MS] [--count N] [--output FILE]\n"
+           "  record SERIAL [--interval MS] [--count N] [--output FILE [--force]]\n"
            "                               sample a TRKPRIM sensor N times (default 1), every MS\n"
            "                               milliseconds (8 to 3599950, default 100): one line\n"
            "                               \"hh:mm:ss;x;y;z;roll;pitch;angle;\" per sample, or\n"
@@ -210,7 +221,7 @@ std::string UsageText() {
            "                               writes it\n"
            "  stream SERIAL [--count N]    N reports of the stream interface (default 1), one\n"
            "                               every 8 ms: raw x, y, z separated by tabs\n"
-           "  capture SERIAL [--count N] [--output FILE]\n"
+           "  capture SERIAL [--count N] [--output FILE [--force]]\n"
            "                               measure as the trace viewer does, one report every\n"
            "                               8 ms, N times or until Ctrl+C: with --output a report\n"
            "                               log (header, ---BEGIN---, lines, ---END---) the viewer\n"
@@ -225,11 +236,15 @@ std::string UsageText() {
            "  --simulate                   run on the default set of simulated sensors\n"
            "  --simulate=FILE              run on the simulated sensors a scenario file describes\n"
            "  --trace-reports              write every report exchanged to standard error\n"
-           "  --help                       show this text and exit\n"
-           "  --version                    show the version and exit\n"
+           "  -h, --help                   show this text and exit\n"
+           "  -V, --version                show the version and exit\n"
+           "\n"
+           "With --output, FILE must not exist yet; --force replaces it. A run of more than a few\n"
+           "seconds shows its progress on standard error when that is a terminal.\n"
            "\n"
            "Exit status: 0 done, 1 no such sensor or a failure (also a sensor that went away\n"
-           "during capture), 2 a usage error.\n";
+           "during record, stream or capture: the lines taken until then stay whole), 2 a usage\n"
+           "error or an output file that exists already.\n";
 }
 
 }  // namespace tarvik::cli

@@ -26,6 +26,7 @@ struct Invocation {
     std::chrono::milliseconds interval = kDefaultInterval;
     std::optional<std::int64_t> count;      // none: the command's default
     std::optional<std::string> outputPath;  // none: standard output
+    bool replaceOutput = false;             // --force: an existing output file may be replaced
     int code = 0;                           // of set-range and set-bandwidth
 };
 

@@ -16,6 +16,14 @@ int NoSuchSensor(const Console& console, std::string_view serial) {
                     kExitFailure);
 }
 
+int SensorWentAway(const Console& console, std::string_view serial, std::int64_t taken,
+                   std::string_view what) {
+    return Complain(console,
+                    "the sensor '" + std::string(serial) + "' went away after " +
+                        std::to_string(taken) + " " + std::string(what),
+                    kExitFailure);
+}
+
 int CannotOpenSensor(const Console& console, std::string_view serial,
                      const platform::OpenFailure& failure) {
     return Complain(console,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 
@@ -15,6 +16,7 @@ inline constexpr int kExitUsage = 2;
 struct Console {
     std::ostream& out;
     std::ostream& err;
+    bool errIsTerminal = false;  // someone watches `err`: a long run may show its progress there
 };
 
 // Writes "tarvik: <message>" as one line to the message stream; returns `status`.
@@ -22,6 +24,11 @@ int Complain(const Console& console, std::string_view message, int status);
 
 // The message for a serial that no present sensor has; returns kExitFailure.
 int NoSuchSensor(const Console& console, std::string_view serial);
+
+// The message for a sensor unplugged during a run, after `taken` lines of `what` (e.g.
+// "reports"); returns kExitFailure.
+int SensorWentAway(const Console& console, std::string_view serial, std::int64_t taken,
+                   std::string_view what);
 
 // The message for a sensor that could not be opened, with the reason; returns kExitFailure.
 int CannotOpenSensor(const Console& console, std::string_view serial,

@@ -1,5 +1,7 @@
 // The command-line tool's composition root: reads the command line, picks the device services
 // (real or simulated) and runs the command on them.
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@
 
 int main(int argc, char** argv) {
     using namespace tarvik::cli;
-    const Console console{std::cout, std::cerr};
+    const Console console{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1};
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.action) {

@@ -3,14 +3,15 @@
 namespace tarvik::trace {
 
 std::error_code LiveRecordFile::Create(const std::filesystem::path& path,
-                                       const ReportLogHeader& header) {
+                                       const ReportLogHeader& header, ExistingFile existing) {
     // The open file itself is to be replaced, and its own lock would refuse that.
     std::error_code ignored;
-    if (IsOpen() && std::filesystem::equivalent(path, path_, ignored)) {
+    if (existing == ExistingFile::Replace && IsOpen() &&
+        std::filesystem::equivalent(path, path_, ignored)) {
         Close();
     }
     auto created = std::make_unique<Utf16TextWriter>(SyncPolicy::EveryLine, ops_);
-    if (std::error_code error = created->Create(path, BuildReportLogHeader(header))) {
+    if (std::error_code error = created->Create(path, BuildReportLogHeader(header), existing)) {
         return error;
     }
     // The earlier file's failure was its own; this call reports only the new one's.

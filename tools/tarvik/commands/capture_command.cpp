@@ -9,6 +9,8 @@
 #include "sensor/sensor_model.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
+#include "tools/tarvik/output_file.h"
+#include "tools/tarvik/progress_line.h"
 #include "tools/tarvik/sensor_lookup.h"
 #include "tools/tarvik/sensor_presence.h"
 #include "tools/tarvik/stop_signals.h"
@@ -69,6 +71,9 @@ int FileProblem(const Console& console, const std::string& failure, std::error_c
 
 int CaptureCommand(platform::DeviceServices& services, const Invocation& invocation,
                    const Console& console) {
+    if (const auto refused = RefuseExistingOutput(invocation, console)) {
+        return *refused;
+    }
     DeviceConnection connection;
     SensorListEntry sensor;
     if (const auto status =
@@ -84,8 +89,11 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
-        std::error_code error =
-            liveFile.Create(path, HeaderFor(sensor, invocation.serial, connection));
+        std::error_code error = liveFile.Create(
+            path, HeaderFor(sensor, invocation.serial, connection), ExistingOutput(invocation));
+        if (error == std::errc::file_exists) {
+            return OutputExists(console, path);
+        }
         if (!error) {
             error = liveFile.BeginBlock();
         }
@@ -97,6 +105,12 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     }
 
     SensorPresence presence(services, invocation.serial);
+    // Without a count the run has no length, and shows no time left.
+    const std::int64_t count = invocation.count.value_or(std::numeric_limits<std::int64_t>::max());
+    const std::chrono::milliseconds period(trace::kTickPeriodMs);
+    ProgressLine progress(
+        console.err,
+        invocation.outputPath && ShowsProgress(console.errIsTerminal, Duration(count, period)));
     std::error_code writeError;
     std::int64_t reports = 0;  // measured and written
     const auto step = [&] {
@@ -118,10 +132,12 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
             console.out << ConsoleLine(tick) << std::flush;
         }
         ++reports;
+        progress.Update(reports, Duration(count - reports, period),
+                        std::chrono::steady_clock::now());
         return static_cast<bool>(console.out);
     };
-    RunCountedTicks(std::chrono::milliseconds(trace::kTickPeriodMs),
-                    invocation.count.value_or(std::numeric_limits<std::int64_t>::max()), step);
+    RunCountedTicks(period, count, step);
+    progress.Finish(reports);
 
     if (invocation.outputPath) {
         if (!writeError) {
@@ -138,10 +154,7 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
         }
     }
     if (session.SensorGone()) {
-        return Complain(console,
-                        "the sensor '" + invocation.serial + "' went away after " +
-                            std::to_string(reports) + " reports",
-                        kExitFailure);
+        return SensorWentAway(console, invocation.serial, reports, "reports");
     }
     return console.out ? kExitSuccess : kExitFailure;
 }

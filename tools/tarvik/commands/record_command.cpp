@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "recorder/record_file.h"
 #include "recorder/record_line.h"
 #include "recorder/recording_session.h"
@@ -6,7 +8,10 @@
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
+#include "tools/tarvik/output_file.h"
+#include "tools/tarvik/progress_line.h"
 #include "tools/tarvik/sensor_lookup.h"
+#include "tools/tarvik/sensor_presence.h"
 
 namespace tarvik::cli {
 
@@ -25,6 +30,9 @@ std::string RecordFileName(const std::string& path) {
 
 int RecordCommand(platform::DeviceServices& services, const Invocation& invocation,
                   const Console& console) {
+    if (const auto refused = RefuseExistingOutput(invocation, console)) {
+        return *refused;
+    }
     const std::optional<SensorListEntry> sensor = FindSensor(services, invocation.serial);
     if (!sensor) {
         return NoSuchSensor(console, invocation.serial);
@@ -52,7 +60,12 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     recorder::RecordingSession session(connection);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
-        if (const std::error_code error = recorder::RecordFile::Create(path)) {
+        const std::error_code error =
+            recorder::RecordFile::Create(path, ExistingOutput(invocation));
+        if (error == std::errc::file_exists) {
+            return OutputExists(console, path);
+        }
+        if (error) {
             return FileProblem(console, "cannot create " + RecordFileName(path), error);
         }
         if (const std::error_code error = session.OpenRecordFile(path)) {
@@ -60,19 +73,39 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
         }
     }
 
-    // A sensor that does not answer shows in the lines, as in the recorder.
+    // A sensor that does not answer shows in the lines, as in the recorder; one that was
+    // unplugged ends the run.
     static_cast<void>(SendModeReport(connection.Command(), 0));
+    SensorPresence presence(services, invocation.serial);
+    const std::int64_t count = invocation.count.value_or(1);
+    ProgressLine progress(
+        console.err, invocation.outputPath && ShowsProgress(console.errIsTerminal,
+                                                            Duration(count, invocation.interval)));
     std::error_code writeError;
-    RunCountedTicks(invocation.interval, invocation.count.value_or(1), [&] {
+    bool sensorGone = false;
+    std::int64_t samples = 0;  // taken and written
+    RunCountedTicks(invocation.interval, count, [&] {
+        if (!presence.StillPresent()) {
+            sensorGone = true;
+            return false;
+        }
         const recorder::RecordingTick tick = session.Tick();
         if (invocation.outputPath) {
             writeError = tick.writeFailure;
-            return !writeError;
+            if (writeError) {
+                return false;
+            }
+            ++samples;
+            progress.Update(samples, Duration(count - samples, invocation.interval),
+                            std::chrono::steady_clock::now());
+            return true;
         }
         console.out << recorder::BuildRecordLine(tick.record, recorder::RecordLineStyle::Console)
                     << std::flush;
+        ++samples;
         return static_cast<bool>(console.out);
     });
+    progress.Finish(samples);
     if (!writeError) {
         writeError = session.CloseRecordFile();
     }
@@ -80,6 +113,9 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     if (writeError) {
         return FileProblem(console, "writing " + RecordFileName(*invocation.outputPath) + " failed",
                            writeError);
+    }
+    if (sensorGone) {
+        return SensorWentAway(console, invocation.serial, samples, "samples");
     }
     return console.out ? kExitSuccess : kExitFailure;
 }

@@ -1,0 +1,104 @@
+// Starts the built window programs as a user would, without a display.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvik {
+namespace {
+
+using testing::Finish;
+using testing::StartProgram;
+using testing::TempDir;
+using testing::ToolOutcome;
+
+struct WindowProgram {
+    std::string name;
+    std::string path;
+};
+
+const WindowProgram kPrograms[] = {
+    {"logwell", LOGWELL_EXECUTABLE},
+    {"slantra", SLANTRA_EXECUTABLE},
+    {"quavern", QUAVERN_EXECUTABLE},
+};
+
+// This process's environment without any display, or a platform that Qt would take from it.
+class EnvironmentWithoutDisplay {
+  public:
+    EnvironmentWithoutDisplay() {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const bool display = std::strncmp(*entry, "DISPLAY=", 8) == 0 ||
+                                 std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0 ||
+                                 std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) == 0;
+            if (!display) {
+                entries_.push_back(*entry);
+            }
+        }
+        entries_.push_back(nullptr);
+    }
+    char* const* Entries() const { return entries_.data(); }
+
+  private:
+    std::vector<char*> entries_;
+};
+
+TEST(WindowProgramTest, HelpVersionAndUsageErrorsNeedNoDisplay) {
+    const EnvironmentWithoutDisplay environment;
+    TempDir dir;
+    for (const WindowProgram& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        const auto run = [&](const std::vector<std::string>& arguments) {
+            return Finish(dir, StartProgram(dir, program.path, arguments, environment.Entries()));
+        };
+        for (const char* help : {"-h", "--help"}) {
+            const ToolOutcome outcome = run({help});
+            EXPECT_EQ(outcome.status, 0) << help;
+            EXPECT_TRUE(outcome.out.starts_with("Usage: " + program.name + " ")) << outcome.out;
+            EXPECT_EQ(outcome.err, "");
+        }
+        for (const char* version : {"-v", "--version"}) {
+            const ToolOutcome outcome = run({version});
+            EXPECT_EQ(outcome.status, 0) << version;
+            EXPECT_EQ(outcome.out, program.name + " " TARVIK_VERSION "\n");
+        }
+        const ToolOutcome wrong = run({"-platform", "offscreen", "--bogus"});
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.err, program.name + ": unknown argument '--bogus'\nTry '" + program.name +
+                                 " --help' for more information.\n");
+    }
+}
+
+TEST(WindowProgramTest, StartsOnThePlatformItsCommandLineNames) {
+    // Without a display and without the option, a program ends at once; with it, it stays up
+    // until it is told to go.
+    const EnvironmentWithoutDisplay environment;
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    std::vector<pid_t> running;
+    for (const WindowProgram& program : kPrograms) {
+        dirs.push_back(std::make_unique<TempDir>());
+        running.push_back(StartProgram(*dirs.back(), program.path,
+                                       {"-platform", "offscreen", "--simulate"},
+                                       environment.Entries()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        SCOPED_TRACE(kPrograms[i].name);
+        const bool stillUp = ::kill(running[i], SIGTERM) == 0;
+        const ToolOutcome outcome = Finish(*dirs[i], running[i]);
+        EXPECT_TRUE(stillUp && outcome.status == -1)
+            << "ended by itself with status " << outcome.status << ": " << outcome.err;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sensor/utf16_text_writer.h"
+#include "tools/tarvik/command_line.h"
+#include "tools/tarvik/console.h"
+
+// The rule for --output: a file that exists already is replaced only with --force.
+namespace tarvik::cli {
+
+// What creating the output file does with one that is there: refuse it unless --force.
+ExistingFile ExistingOutput(const Invocation& invocation);
+
+// Refuses an existing output file up front, before any sensor is touched: the exit status after
+// the message; none when the command may go on. The file is still created with
+// ExistingOutput(), so one that appears in between is refused too.
+std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Console& console);
+
+// The message for an output file that exists; returns kExitUsage.
+int OutputExists(const Console& console, const std::string& path);
+
+}  // namespace tarvik::cli
