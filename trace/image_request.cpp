@@ -1,6 +1,7 @@
 #include "trace/image_request.h"
 
-#include <QRegularExpression>
+#include "trace/display/report_log_image.h"
+#include "trace/display/trace_surface.h"
 
 namespace tarvik::trace {
 
@@ -8,21 +9,6 @@ namespace {
 
 const QString kImage = QStringLiteral("image");
 const QString kViewSize = QStringLiteral("view-size");
-
-// "WxH" with whole numbers from 1 to kLargestImageSide; none otherwise.
-std::optional<QSize> ParseViewSize(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
-    const auto usable = [](int side) { return side >= 1 && side <= kLargestImageSide; };
-    if (!usable(size.width()) || !usable(size.height())) {
-        return std::nullopt;
-    }
-    return size;
-}
 
 }  // namespace
 
@@ -59,8 +45,9 @@ ImageRequestReading ReadImageRequest(const QHash<QString, QString>& options,
         const std::optional<QSize> given = ParseViewSize(options.value(kViewSize));
         if (!given) {
             return {std::nullopt,
-                    QStringLiteral("--view-size must be WIDTHxHEIGHT, each from 1 to %1, not '%2'")
-                        .arg(kLargestImageSide)
+                    QStringLiteral("--view-size must be WIDTHxHEIGHT within %1x%2, not '%3'")
+                        .arg(kTraceSurfaceWidth)
+                        .arg(kTraceSurfaceHeight)
                         .arg(options.value(kViewSize))};
         }
         viewSize = *given;

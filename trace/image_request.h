@@ -12,8 +12,6 @@ namespace tarvik::trace {
 
 // The view's size when --view-size is not given.
 inline constexpr QSize kDefaultImageViewSize{1280, 600};
-// The largest side --view-size takes, so a typo cannot ask for gigabytes of picture.
-inline constexpr int kLargestImageSide = 16384;
 
 // --image FILE and --view-size WxH, for the command line.
 QList<QCommandLineOption> ImageOptions();

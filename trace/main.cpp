@@ -1,6 +1,8 @@
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
 
+#include "trace/display/report_log_image.h"
 #include "trace/image_request.h"
 #include "trace/main_frame.h"
 #include "trace/quavern_app.h"
@@ -31,9 +33,16 @@ int main(int argc, char** argv) {
         return tarvik::ui::ReportUsageError(info, image.problem);
     }
     if (image.request) {
-        // Drawing *image.request into its file, without a window, goes here.
-        std::fputs("quavern: --image is not available yet\n", stderr);
-        return 1;
+        // No window and no display: the offscreen platform has the fonts the labels need.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication app(argc, argv);
+        if (const std::optional<QString> failure = tarvik::trace::WriteReportLogImage(
+                tarvik::trace::ToPath(image.request->logPath), image.request->imagePath,
+                image.request->viewSize)) {
+            std::fprintf(stderr, "quavern: %s\n", failure->toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
     }
 
     tarvik::trace::CQuavern10App app(argc, argv);

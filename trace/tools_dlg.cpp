@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kTemplateWidth = 130;
 constexpr int kTemplateHeight = 191;
-constexpr int kFirstPositionRange = 600;  // the view's height until its first size change
 constexpr int kXScaleMinimum = 1;
 constexpr int kXScaleMaximum = 10;
 constexpr int kYScaleMinimum = 100;
@@ -92,7 +91,7 @@ void CToolsDlg::CreateControls() {
         MakeCentredText(axisNames[axis], units.Rect(markColumns[axis], 15, 8, 8), this);
         positions_[axis] =
             MakeVerticalSlider(kPositionXId + offset, units.Rect(sliderColumns[axis], 27, 14, 130),
-                               0, kFirstPositionRange, settings_.*kPositionFields[axis], this);
+                               0, kInitialRowRange, settings_.*kPositionFields[axis], this);
         connect(positions_[axis], &QSlider::valueChanged, this,
                 [this, axis](int row) { OnPositionChanged(axis, row); });
 
@@ -159,7 +158,7 @@ void CToolsDlg::FollowViewHeight(int height) {
         // The intermediate clamp of the new range is no change of its own.
         const QSignalBlocker quiet(slider);
         SetRange(slider, 0, height);
-        slider->setValue(position - (maximum - height) / 4);
+        slider->setValue(FollowHeight(position, maximum, height));
         settings_.*kPositionFields[axis] = slider->value();
     }
     Q_EMIT SettingsChanged();

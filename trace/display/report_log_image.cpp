@@ -73,6 +73,11 @@ std::optional<QString> WriteReportLogImage(const std::filesystem::path& log, con
     TracePass pass;
     pass.reports = std::span<const Report>(*reading.reports).subspan(shown.firstIndex, shown.count);
     pass.view = view;
+    // As the view's first size change moves the baselines.
+    for (std::int32_t AxisDisplaySettings::*row :
+         {&AxisDisplaySettings::posX, &AxisDisplaySettings::posY, &AxisDisplaySettings::posZ}) {
+        pass.settings.*row = FollowHeight(pass.settings.*row, kInitialRowRange, view.height());
+    }
     QImage surface = MakeTraceSurface();
     DrawTracePass(surface, pass, MakeLabelFont());
     if (std::optional<QString> failure = SaveImageByExtension(surface, out)) {

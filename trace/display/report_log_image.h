@@ -8,7 +8,8 @@
 namespace tarvik::trace {
 
 // Draws the report log at `log` as the view shows it right after Open: a view of `view`
-// pixels at the live position, the default axis settings, every zero point at the neutral
+// pixels at the live position, the default axis settings with the baselines moved as the
+// view's first size change moves them, every zero point at the neutral
 // count, no cursor line; and saves the whole 1280 x 600 surface, white beyond the view, as
 // SaveImageByExtension does. Returns nothing on success, else one line telling what failed:
 // a view outside 1 x 1 to 1280 x 600 (nothing read or written), a log that cannot be read, or

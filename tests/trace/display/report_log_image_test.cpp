@@ -73,6 +73,10 @@ TEST_F(ReportLogImageTest, TheWholeSurfaceShowsTheLogAsTheLiveViewDrawsIt) {
     TracePass pass;
     pass.reports = shown;
     pass.view = view;
+    // Moved by a quarter of the 300 rows lost; Z clamped to the view's height.
+    pass.settings.posX = 75;
+    pass.settings.posY = 225;
+    pass.settings.posZ = 300;
     QImage expected = MakeTraceSurface();
     DrawTracePass(expected, pass, MakeLabelFont());
     std::vector<Report> neutral(shown.size());

@@ -18,7 +18,7 @@ TEST(ImageRequestTest, TakesTheLogTheFileAndTheViewSize) {
     } cases[] = {
         {{{"image", "out.png"}}, QSize(1280, 600)},
         {{{"image", "out.png"}, {"view-size", "640x480"}}, QSize(640, 480)},
-        {{{"image", "out.png"}, {"view-size", "1x16384"}}, QSize(1, 16384)},
+        {{{"image", "out.png"}, {"view-size", "1280x600"}}, QSize(1280, 600)},
     };
     for (const auto& c : cases) {
         const ImageRequestReading reading = ReadImageRequest(c.options, QStringLiteral("run.csv"));
