@@ -15,6 +15,17 @@ std::string Hex(unsigned value, int digits) {
     return text;
 }
 
+// Scenario serials are outside input: a line break in one must not add lines to a uevent file.
+std::string OneLine(const std::string& text) {
+    std::string line = text;
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = '?';
+        }
+    }
+    return line;
+}
+
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -54,7 +65,7 @@ void AddUsbDevice(const fs::path& sysRoot, const fs::path& device,
                                      Hex(static_cast<unsigned>(interface.usbPort), 3) + "\n");
     WriteFile(device / "idVendor", Hex(interface.vendorId, 4) + "\n");
     WriteFile(device / "idProduct", Hex(interface.productId, 4) + "\n");
-    WriteFile(device / "serial", interface.serial + "\n");
+    WriteFile(device / "serial", OneLine(interface.serial) + "\n");
     WriteFile(device / "manufacturer", "Tarvik\n");
     WriteFile(device / "product", "Emulated sensor\n");
     WriteFile(device / "bcdDevice", "0100\n");
@@ -84,7 +95,7 @@ std::string AddSysfsInterface(const fs::path& sysRoot, const SysfsInterface& int
                                   "\nHID_NAME=Tarvik Emulated sensor\nHID_PHYS=usb-emulated-" +
                                   std::to_string(interface.usbPort) + "/input" +
                                   std::to_string(interface.interfaceNumber) +
-                                  "\nHID_UNIQ=" + interface.serial + "\n");
+                                  "\nHID_UNIQ=" + OneLine(interface.serial) + "\n");
     std::ofstream(hid / "report_descriptor", std::ios::binary)
         .write(reinterpret_cast<const char*>(interface.reportDescriptor.data()),
                static_cast<std::streamsize>(interface.reportDescriptor.size()));
