@@ -103,11 +103,11 @@ class HidapiInterface final : public HidInterface {
         if (device_ == nullptr) {
             return false;
         }
-        // hidraw answers asynchronously: the answers to writes that nobody read may still be on
-        // their way, and would then be taken for the answer of the next command. So the drain
-        // waits a little for each answer still owed.
-        // The kernel queues a bounded number of reports; the bound here only keeps a device
-        // that floods faster than we drain from holding us forever.
+        // hidraw hands answers over asynchronously: the answers to writes that nobody read may
+        // still be on their way, and would then pass for the answer of the next command. So the
+        // drain waits a little for each answer still owed. The kernel queues a bounded number of
+        // reports; the bound here only keeps a device that floods faster than we drain from
+        // holding us forever.
         constexpr int kMaxDrained = 1024;
         std::uint8_t discard[64];
         for (int i = 0; i < kMaxDrained; ++i) {
