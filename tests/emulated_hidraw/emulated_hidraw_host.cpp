@@ -35,7 +35,7 @@ int Listen(const std::string& path) {
     if (path.size() >= sizeof address.sun_path) {
         return -1;
     }
-    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return -1;
     }
@@ -158,14 +158,14 @@ void EmulatedHidrawHost::Run() {
         if (watched[1].revents != 0 && bus_.ConsumeChanges()) {
             Reconcile();
         }
-        if (watched[2].revents != 0) {
-            AnswerControl();
-        }
         for (std::size_t i = 0; i < listening.size(); ++i) {
             // A node hidden above has closed its socket; its entry here is stale.
             if (watched[3 + i].revents != 0 && listening[i]->listenFd == watched[3 + i].fd) {
                 Accept(*listening[i]);
             }
+        }
+        if (watched[2].revents != 0) {
+            AnswerControl();
         }
     }
 }
@@ -206,14 +206,13 @@ void EmulatedHidrawHost::Hide(Node& node) {
     node.devpath.clear();
 }
 
+// Takes every connection waiting on the node.
 void EmulatedHidrawHost::Accept(Node& node) {
-    const int fd = accept4(node.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-        return;
+    for (int fd; (fd = accept4(node.listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        std::lock_guard lock(mutex_);
+        ++node.opens;
+        connections_.emplace_back([this, &node, fd] { Serve(node, fd); });
     }
-    std::lock_guard lock(mutex_);
-    ++node.opens;
-    connections_.emplace_back([this, &node, fd] { Serve(node, fd); });
 }
 
 // Carries reports between one connection and one handle on the bus until either side ends.
@@ -260,6 +259,12 @@ void EmulatedHidrawHost::AnswerControl() {
     const int fd = accept4(controlFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
         return;
+    }
+    // A program that opened a node before it asked must find its open counted.
+    for (const auto& node : nodes_) {
+        if (node->listenFd >= 0) {
+            Accept(*node);
+        }
     }
     pollfd wanted{fd, POLLIN, 0};
     std::array<char, 256> request{};
