@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 namespace tarvik::testing {
 
@@ -21,18 +22,19 @@ bool Refused(int error) {
     return error == EPERM || error == EACCES || error == ENOSYS || error == EINVAL;
 }
 
-std::string Reason(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+NamespaceOutcome Failure(std::string& error, const std::string& what) {
+    const int cause = errno;
+    error = what + ": " + std::strerror(cause);
+    return Refused(cause) ? NamespaceOutcome::NotAllowed : NamespaceOutcome::Failed;
 }
 
 // Covers `folder` with a tmpfs that shows again, through bind mounts, every entry it had except
 // those `hidden` names.
-bool Shadow(const fs::path& folder, const std::function<bool(const std::string&)>& hidden,
-            std::string& error) {
+NamespaceOutcome Shadow(const fs::path& folder,
+                        const std::function<bool(const std::string&)>& hidden, std::string& error) {
     const int original = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (original < 0) {
-        error = Reason("cannot open " + folder.string());
-        return false;
+        return Failure(error, "cannot open " + folder.string());
     }
     // The covered folder stays reachable through the descriptor's /proc link.
     const fs::path below = fs::path("/proc/self/fd") / std::to_string(original);
@@ -41,14 +43,16 @@ bool Shadow(const fs::path& folder, const std::function<bool(const std::string&)
     for (const auto& entry : fs::directory_iterator(below, failure)) {
         entries.push_back(entry);
     }
-    bool ok = !failure && mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID, "mode=0755") == 0;
-    if (!ok) {
-        error =
-            failure ? "cannot list " + folder.string() : Reason("cannot cover " + folder.string());
+    NamespaceOutcome outcome = NamespaceOutcome::Ready;
+    if (failure) {
+        error = "cannot list " + folder.string();
+        outcome = NamespaceOutcome::Failed;
+    } else if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID, "mode=0755") != 0) {
+        outcome = Failure(error, "cannot cover " + folder.string());
     }
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
-        if (!ok || hidden(name)) {
+        if (outcome != NamespaceOutcome::Ready || hidden(name)) {
             continue;
         }
         const fs::path shown = folder / name;
@@ -62,33 +66,31 @@ bool Shadow(const fs::path& folder, const std::function<bool(const std::string&)
             std::ofstream{shown};
         }
         if (mount(entry.path().c_str(), shown.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) {
-            error = Reason("cannot show " + shown.string() + " again");
-            ok = false;
+            outcome = Failure(error, "cannot show " + shown.string() + " again");
         }
     }
     close(original);
-    return ok;
+    return outcome;
 }
 
 }  // namespace
 
 NamespaceOutcome EnterPrivateDeviceNamespace(std::string& error) {
     if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
-        error = Reason("cannot make private namespaces");
-        return Refused(errno) ? NamespaceOutcome::NotAllowed : NamespaceOutcome::Failed;
+        return Failure(error, "cannot make private namespaces");
     }
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("sysfs", "/sys", "tmpfs", MS_NOSUID | MS_NOEXEC, "mode=0755") != 0) {
-        error = Reason("cannot mount in the private namespace");
-        return Refused(errno) ? NamespaceOutcome::NotAllowed : NamespaceOutcome::Failed;
+        return Failure(error, "cannot mount in the private namespace");
     }
-    const bool shadowed =
-        Shadow(
-            "/dev", [](const std::string& name) { return name.starts_with("hidraw"); }, error) &&
-        Shadow(
-            "/run", [](const std::string& name) { return name == "udev"; }, error);
-    if (!shadowed) {
-        return NamespaceOutcome::Failed;
+    for (const auto& [folder, hidden] :
+         {std::pair<const char*, bool (*)(const std::string&)>{
+              "/dev", [](const std::string& name) { return name.starts_with("hidraw"); }},
+          {"/run", [](const std::string& name) { return name == "udev"; }}}) {
+        if (const NamespaceOutcome outcome = Shadow(folder, hidden, error);
+            outcome != NamespaceOutcome::Ready) {
+            return outcome;
+        }
     }
     std::error_code failure;
     fs::create_directories("/run/udev", failure);
