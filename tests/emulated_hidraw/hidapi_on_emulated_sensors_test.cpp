@@ -203,8 +203,8 @@ TEST_F(EmulatedSensorsTest, AccelerationAndStreamReportsDecodeAsSent) {
     std::vector<std::uint8_t> buffer(bas.Stream()->Caps()->inputReportByteLength);
     EXPECT_EQ(ReadStreamSample(bas.Stream(), buffer.size(), buffer),
               (StreamSample{512, 520, 1000}));
+    EXPECT_EQ(buffer, (Bytes{0, 0x00, 0x02, 0x08, 0x02, 0xE8, 0x03}));
     EXPECT_EQ(ReadStreamSample(bas.Stream(), buffer.size(), buffer), (StreamSample{500, 530, 990}));
-    EXPECT_EQ(buffer[0], 0);
 }
 
 TEST_F(EmulatedSensorsTest, AReadWithoutAnswerTimesOut) {
