@@ -28,6 +28,10 @@ std::vector<std::uint8_t> ReadReportDescriptor(const std::string& nodePath) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// How long a device may take to send the answer to a write: a few polling intervals of a
+// full-speed interrupt endpoint.
+constexpr std::chrono::milliseconds kLateAnswerWait{20};
+
 int TimeoutMilliseconds(std::chrono::milliseconds timeout) {
     // hidapi waits forever for a negative timeout; ours are always bounded.
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
@@ -64,7 +68,12 @@ class HidapiInterface final : public HidInterface {
         if (device_ == nullptr || report.empty()) {
             return false;
         }
-        return hid_write(device_, report.data(), report.size()) == static_cast<int>(report.size());
+        const bool written =
+            hid_write(device_, report.data(), report.size()) == static_cast<int>(report.size());
+        if (written) {
+            ++unansweredWrites_;
+        }
+        return written;
     }
 
     int Read(std::span<std::uint8_t> report, std::chrono::milliseconds timeout) override {
@@ -72,6 +81,7 @@ class HidapiInterface final : public HidInterface {
             return -1;
         }
         const int milliseconds = TimeoutMilliseconds(timeout);
+        unansweredWrites_ = 0;
         if (Numbered()) {
             return std::max(hid_read_timeout(device_, report.data(), report.size(), milliseconds),
                             -1);
@@ -93,19 +103,26 @@ class HidapiInterface final : public HidInterface {
         if (device_ == nullptr) {
             return false;
         }
-        // The kernel queues a bounded number of reports; the bound here only keeps a device
-        // that floods faster than we drain from holding us forever.
+        // hidraw hands answers over asynchronously: the answers to writes that nobody read may
+        // still be on their way, and would then pass for the answer of the next command. So the
+        // drain waits a little for each answer still owed. The kernel queues a bounded number of
+        // reports; the bound here only keeps a device that floods faster than we drain from
+        // holding us forever.
         constexpr int kMaxDrained = 1024;
         std::uint8_t discard[64];
         for (int i = 0; i < kMaxDrained; ++i) {
-            const int received = hid_read_timeout(device_, discard, sizeof discard, 0);
+            const int wait = unansweredWrites_ > 0 ? TimeoutMilliseconds(kLateAnswerWait) : 0;
+            const int received = hid_read_timeout(device_, discard, sizeof discard, wait);
             if (received < 0) {
+                unansweredWrites_ = 0;
                 return false;
             }
             if (received == 0) {
                 break;
             }
+            unansweredWrites_ = unansweredWrites_ > 0 ? unansweredWrites_ - 1 : 0;
         }
+        unansweredWrites_ = 0;
         return true;
     }
 
@@ -117,7 +134,8 @@ class HidapiInterface final : public HidInterface {
     std::string path_;
     HidapiDeviceServices::InterfaceInfo info_;
     std::optional<ReportDescriptorSummary> descriptor_;
-    hid_device* device_;  // null for a query handle
+    hid_device* device_;        // null for a query handle
+    int unansweredWrites_ = 0;  // writes since the last read or flush
 };
 
 }  // namespace

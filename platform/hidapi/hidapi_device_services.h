@@ -20,7 +20,9 @@ namespace tarvik::platform {
 // enumeration, report lengths from the interface's report descriptor in sysfs, so sensors are
 // listed even where their nodes are not accessible to the user. A read-write open opens the
 // node and, when that fails, tells why (permission denied without the udev rule); reads give
-// byte 0 as the report ID also for interfaces without numbered reports.
+// byte 0 as the report ID also for interfaces without numbered reports. Since hidraw delivers
+// answers asynchronously, a flush after writes whose answers were not read first waits a
+// little for those answers, so that they cannot pass for the answer of a later command.
 //
 // hidapi is not thread-safe. Listing and opening are serialised here; a handle is used by one
 // thread at a time and must not be destroyed while a read on it is in progress (stop the
