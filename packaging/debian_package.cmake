@@ -12,10 +12,12 @@ acceleration traces and saves, opens and records report logs, and tarvik reads
 and sets the sensors from the shell. Every program also runs on simulated
 sensors. A udev rule gives the user at the seat access to the sensors.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The udev directory may be absolute (from udev's pkg-config file); DESTDIR keeps it inside the
-# package instead of the build machine's root.
+# package instead of the build machine's root. With DESTDIR, CPack installs to
+# CPACK_INSTALL_PREFIX.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

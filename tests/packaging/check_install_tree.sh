@@ -36,4 +36,5 @@ for id in io.github.tarvik.Logwell io.github.tarvik.Slantra io.github.tarvik.Qua
 done
 expect "$udev_dir/rules.d/70-tarvik-sensors.rules"
 expect /usr/share/doc/tarvik/copyright
+expect /usr/share/doc/tarvik/changelog.gz
 exit $missing
