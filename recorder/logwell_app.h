@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recorder/logwell_application_id.h"
 #include "ui/dialog_application.h"
 
 namespace tarvik::recorder {
@@ -8,7 +9,7 @@ namespace tarvik::recorder {
 class CLogwellApp final : public ui::DialogApplication {
   public:
     CLogwellApp(int& argc, char** argv)
-        : DialogApplication(argc, argv, QStringLiteral("logwell")) {}
+        : DialogApplication(argc, argv, QString::fromLatin1(kLogwellApplicationId)) {}
 };
 
 }  // namespace tarvik::recorder

@@ -16,34 +16,6 @@ QPixmap Blank(int size) {
     return pixmap;
 }
 
-// A sheet of ruled rows with a header row, then a red dot on its lower right corner, in a
-// 32-unit square scaled to `size` pixels.
-QPixmap DrawRecordSheet(int size) {
-    QPixmap pixmap = Blank(size);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-
-    const QRectF sheet(3.5, 1.5, 21, 27);
-    painter.setPen(QPen(kInk, 1.0));
-    painter.setBrush(Qt::white);
-    painter.drawRect(sheet);
-    painter.fillRect(QRectF(4, 2, 20, 4), QColor(200, 215, 235));
-    painter.setPen(QPen(QColor(150, 160, 175), 0.6));
-    for (double y = 9.5; y < 28; y += 3) {
-        painter.drawLine(QPointF(4, y), QPointF(24, y));
-    }
-    painter.drawLine(QPointF(10.5, 2), QPointF(10.5, 28));
-
-    painter.setPen(QPen(QColor(120, 10, 10), 1.0));
-    QRadialGradient shine(QPointF(22, 21), 8);
-    shine.setColorAt(0, QColor(255, 120, 110));
-    shine.setColorAt(1, kRecordRed);
-    painter.setBrush(shine);
-    painter.drawEllipse(QPointF(23.5, 22.5), 7, 7);
-    return pixmap;
-}
-
 void DrawDisk(QPainter& painter, const QRectF& box) {
     const qreal unit = box.width() / 14.0;
     painter.setPen(QPen(kInk, 1.0));
@@ -59,10 +31,6 @@ void DrawDisk(QPainter& painter, const QRectF& box) {
 }
 
 }  // namespace
-
-QPixmap DrawRecordSheetBitmap() {
-    return DrawRecordSheet(96);
-}
 
 QPixmap DrawDiskBitmap() {
     QPixmap pixmap = Blank(16);
@@ -92,14 +60,6 @@ QPixmap DrawCrossBitmap() {
     painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
     painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
     return pixmap;
-}
-
-QIcon MakeLogwellIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(DrawRecordSheet(size));
-    }
-    return icon;
 }
 
 }  // namespace tarvik::recorder

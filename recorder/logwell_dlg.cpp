@@ -16,6 +16,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "recorder/logwell_application_id.h"
 #include "recorder/logwell_bitmaps.h"
 #include "recorder/record_file.h"
 #include "recorder/sampling_interval.h"
@@ -24,6 +25,7 @@
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"
 #include "ui/open_failure_message.h"
+#include "ui/program_icon.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
 
@@ -105,7 +107,7 @@ CLogwellDlg::~CLogwellDlg() {
 
 void CLogwellDlg::OnInitDialog() {
     setWindowTitle(QStringLiteral("Logwell"));
-    setWindowIcon(MakeLogwellIcon());
+    setWindowIcon(ui::ProgramIcon(QString::fromLatin1(kLogwellApplicationId)));
     setFont(ui::FontOfPointSize(QStringLiteral("MS Shell Dlg"), 8));
     CreateControls();
     CreateStatusBar();
@@ -145,7 +147,7 @@ void CLogwellDlg::CreateControls() {
     connect(m_selectFileButton, &QPushButton::clicked, this, &CLogwellDlg::ChooseRecordFile);
 
     auto* picture = new QLabel(client);
-    picture->setPixmap(DrawRecordSheetBitmap());
+    picture->setPixmap(ui::ProgramIcon(QString::fromLatin1(kLogwellApplicationId)).pixmap(96, 96));
     picture->setGeometry(units.Rect(344, 7, 64, 59));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tilt/slantra_application_id.h"
 #include "ui/dialog_application.h"
 
 namespace tarvik::tilt {
@@ -8,7 +9,7 @@ namespace tarvik::tilt {
 class CSlantraApp final : public ui::DialogApplication {
   public:
     CSlantraApp(int& argc, char** argv)
-        : DialogApplication(argc, argv, QStringLiteral("slantra")) {}
+        : DialogApplication(argc, argv, QString::fromLatin1(kSlantraApplicationId)) {}
 };
 
 }  // namespace tarvik::tilt

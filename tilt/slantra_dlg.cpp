@@ -7,9 +7,10 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "tilt/slantra_icon.h"
+#include "tilt/slantra_application_id.h"
 #include "ui/dialog_units.h"
 #include "ui/open_failure_message.h"
+#include "ui/program_icon.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
 
@@ -35,7 +36,7 @@ CSlantraDlg::CSlantraDlg(platform::DeviceServices& services, ui::Prompts& prompt
                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(services),
       prompts_(prompts),
-      icon_(MakeSlantraIcon()) {
+      icon_(ui::ProgramIcon(QString::fromLatin1(kSlantraApplicationId))) {
     OnInitDialog();
 }
 

@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "trace/quavern_pictures.h"
+#include "trace/quavern_application_id.h"
 #include "ui/dialog_units.h"
+#include "ui/program_icon.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
 
@@ -44,7 +45,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setFixedSize(units.Size(kTemplateWidth, kTemplateHeight));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(MakeQuavernIcon().pixmap(32, 32));
+    icon->setPixmap(ui::ProgramIcon(QString::fromLatin1(kQuavernApplicationId)).pixmap(32, 32));
     icon->setGeometry(units.Rect(11, 14, 21, 20));
 
     MakeText(QStringLiteral("Quavern, Version 1.0"), units.Rect(40, 10, 130, 8), this);

@@ -7,10 +7,11 @@
 #include "sensor/discovery.h"
 #include "trace/command_states.h"
 #include "trace/main_toolbar.h"
-#include "trace/quavern_pictures.h"
+#include "trace/quavern_application_id.h"
 #include "trace/quavern_view.h"
 #include "trace/status_panes.h"
 #include "ui/device_watcher.h"
+#include "ui/program_icon.h"
 
 namespace tarvik::trace {
 
@@ -34,7 +35,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::OnCreate() {
     setWindowTitle(QStringLiteral("Quavern"));
-    setWindowIcon(MakeQuavernIcon());
+    setWindowIcon(ui::ProgramIcon(QString::fromLatin1(kQuavernApplicationId)));
     setMinimumSize(kMinimumSize);
     setMaximumSize(kMaximumSize);
     resize(1024, 640);

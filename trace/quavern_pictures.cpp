@@ -4,8 +4,6 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include "ui/drawn_icon.h"
-
 namespace tarvik::trace {
 
 namespace {
@@ -123,33 +121,6 @@ void DrawAbout(QPainter& painter) {
     painter.drawText(QRectF(2, 2, 20, 19), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-// The icon's artwork on a 32 x 32 grid.
-void DrawIconArt(QPainter& painter) {
-    painter.setPen(QPen(QColor(40, 40, 40), 1.0));
-    painter.setBrush(QColor(70, 70, 80));
-    painter.drawRoundedRect(QRectF(1.5, 3.5, 29, 25), 3, 3);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(4, 6, 24, 20));
-
-    painter.setPen(QPen(Qt::black, 1.0, Qt::DotLine));
-    painter.drawLine(QPointF(19.5, 6), QPointF(19.5, 26));
-
-    const QColor colours[] = {kXTrace, kYTrace, kZTrace};
-    for (int axis = 0; axis < 3; ++axis) {
-        const double base = 10 + axis * 6;
-        QPainterPath trace;
-        trace.moveTo(4, base);
-        for (int x = 5; x <= 28; ++x) {
-            const double swing = ((x * (axis + 3)) % 7 - 3) * 0.7;
-            trace.lineTo(x, base + swing);
-        }
-        painter.setPen(QPen(colours[axis], 1.3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(trace);
-    }
-}
-
 }  // namespace
 
 QPixmap DrawToolbarPicture(ToolbarPicture picture) {
@@ -187,10 +158,6 @@ QPixmap DrawToolbarPicture(ToolbarPicture picture) {
             break;
     }
     return pixmap;
-}
-
-QIcon MakeQuavernIcon() {
-    return ui::DrawnIcon(DrawIconArt);
 }
 
 }  // namespace tarvik::trace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QPixmap>
 
 // Quavern's pictures, drawn in code.
@@ -20,8 +19,5 @@ enum class ToolbarPicture {
 
 // A 24 x 23 toolbar button picture on a transparent ground.
 QPixmap DrawToolbarPicture(ToolbarPicture picture);
-
-// The window icon: three traces with a second mark on a white screen, at the usual sizes.
-QIcon MakeQuavernIcon();
 
 }  // namespace tarvik::trace

@@ -141,6 +141,7 @@ class LogwellDlgTest : public ::testing::Test {
 
 TEST_F(LogwellDlgTest, OpensIdleWithItsListsMenuAndColumns) {
     EXPECT_EQ(dialog->windowTitle(), "Logwell");
+    EXPECT_EQ(dialog->windowIcon().pixmap(256, 256).size(), QSize(256, 256));  // from the SVG
     EXPECT_FALSE(StartStop()->isEnabled());
     EXPECT_EQ(StartStop()->text(), "Start");
     EXPECT_EQ(RecordFileText(), "No file selected");

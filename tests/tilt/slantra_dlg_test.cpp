@@ -80,6 +80,7 @@ class SlantraDlgTest : public ::testing::Test {
 
 TEST_F(SlantraDlgTest, StartsWithTheTemplateTextsAndOnlyTrkPrimSensorsUnselected) {
     EXPECT_EQ(dialog->windowTitle(), "Slantra");
+    EXPECT_EQ(dialog->windowIcon().pixmap(256, 256).size(), QSize(256, 256));  // from the SVG
     const ui::DialogUnits units(dialog->font());
     EXPECT_EQ(dialog->size(), units.Size(419, 241));
     EXPECT_EQ(Texts(*dialog, {CSlantraDlg::kTitleId}),

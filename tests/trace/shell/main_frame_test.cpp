@@ -220,6 +220,7 @@ class ScriptedFrameTest : public FrameFixture {
 TEST_F(ScriptedFrameTest, WithoutSensorsTheListIsEmptyTheSettingsAreNAAndStartStopIsOff) {
     Create(bus);
     EXPECT_EQ(frame->windowTitle(), "Quavern");
+    EXPECT_EQ(frame->windowIcon().pixmap(256, 256).size(), QSize(256, 256));  // from the SVG
     EXPECT_EQ(SensorBox()->count(), 0);
     EXPECT_EQ(SensorBox()->currentIndex(), -1);
     for (const QComboBox* box : {RangeBox(), BandwidthBox()}) {
