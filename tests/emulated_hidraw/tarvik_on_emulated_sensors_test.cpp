@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/emulated_hidraw/control_client.h"
-#include "tests/tools/line_text.h"
 #include "tests/support/tool_outcome.h"
+#include "tests/tools/line_text.h"
 
 namespace tarvik {
 namespace {
