@@ -34,9 +34,9 @@ void BM_DrawTracePass(benchmark::State& state) {
     pass.view = {kTraceSurfaceWidth, kTraceSurfaceHeight};
     pass.cursorX = 640;
     QImage surface = MakeTraceSurface();
-    const QFont font = MakeLabelFont();
+    tarvik::trace::SecondMarkLabels labels(MakeLabelFont());
     for (auto _ : state) {
-        DrawTracePass(surface, pass, font);
+        DrawTracePass(surface, pass, labels);
         benchmark::DoNotOptimize(surface.constBits());
     }
 }

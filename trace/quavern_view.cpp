@@ -75,9 +75,12 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
       tools_(new CToolsDlg(this)),
       detail_(new CDetailDlg(this)),
       surface_(MakeTraceSurface()),
-      labelFont_(MakeLabelFont()) {
+      labels_(MakeLabelFont()) {
     // Every pass covers the whole client area, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The grid and the labels stand on the bottom edge, which must lie on the surface; the
+    // frame's own limits leave a little more room than that.
+    setMaximumSize(surface_.size());
     connect(tools_, &CToolsDlg::SettingsChanged, this, qOverload<>(&QWidget::update));
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setTimerType(Qt::PreciseTimer);
@@ -113,7 +116,7 @@ void CQuavern10View::DrawPass() {
     if (!measuring_.load()) {
         pass.cursorX = viewState_.CursorX();
     }
-    DrawTracePass(surface_, pass, labelFont_);
+    DrawTracePass(surface_, pass, labels_);
 }
 
 void CQuavern10View::resizeEvent(QResizeEvent* event) {

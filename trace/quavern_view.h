@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
 #include "trace/core/report_store.h"
+#include "trace/display/second_mark_labels.h"
 #include "trace/display/trace_view_state.h"
 #include "ui/prompts.h"
 
@@ -128,7 +128,7 @@ class CQuavern10View final : public QWidget {
     QElapsedTimer sinceRepaint_;
     TraceViewState viewState_;
     QImage surface_;
-    QFont labelFont_;
+    SecondMarkLabels labels_;
     std::vector<Report> walked_;  // the store's copy of the reports a pass walks
 };
 

@@ -11,16 +11,13 @@ namespace {
 constexpr std::int64_t kDotOn = 3;
 constexpr std::int64_t kDotPeriod = 6;
 
-// Offset of the minor coordinate at step t of n: Bresenham's choice, nearest pixel with
-// halves away from the start.
-std::int64_t MinorOffset(std::int64_t t, std::int64_t minorDelta, std::int64_t n) {
-    const std::int64_t magnitude = (2 * t * std::abs(minorDelta) + n) / (2 * n);
-    return minorDelta < 0 ? -magnitude : magnitude;
-}
-
 }  // namespace
 
-void DrawPixelLine(QImage& image, QPoint from, QPoint to, QRgb colour, LineStyle style) {
+// The minor coordinate at step t of n is Bresenham's choice, the nearest pixel with halves
+// away from the start: |offset| = (2 t |minorDelta| + n) / (2 n). It is kept as a quotient and
+// remainder that grow by 2 |minorDelta| per step, so the walk divides once, not per pixel.
+void DrawPixelLine(const PixelCanvas& canvas, QPoint from, QPoint to, QRgb colour,
+                   LineStyle style) {
     const std::int64_t dx = std::int64_t{to.x()} - from.x();
     const std::int64_t dy = std::int64_t{to.y()} - from.y();
     const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
@@ -32,8 +29,8 @@ void DrawPixelLine(QImage& image, QPoint from, QPoint to, QRgb colour, LineStyle
     const std::int64_t minorStart = xMajor ? from.y() : from.x();
     const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const std::int64_t minorDelta = xMajor ? dy : dx;
-    const std::int64_t majorSize = xMajor ? image.width() : image.height();
-    const std::int64_t minorSize = xMajor ? image.height() : image.width();
+    const std::int64_t majorSize = xMajor ? canvas.width : canvas.height;
+    const std::int64_t minorSize = xMajor ? canvas.height : canvas.width;
 
     // Only the steps whose major coordinate lies on the image: a walk far past the left edge
     // costs nothing.
@@ -46,22 +43,43 @@ void DrawPixelLine(QImage& image, QPoint from, QPoint to, QRgb colour, LineStyle
         tFirst = std::max(tFirst, majorStart - (majorSize - 1));
         tEnd = std::min(tEnd, majorStart + 1);
     }
+    if (tFirst >= tEnd) {
+        return;
+    }
 
-    auto* bits = reinterpret_cast<QRgb*>(image.bits());
-    const std::int64_t stride = image.bytesPerLine() / static_cast<std::int64_t>(sizeof(QRgb));
+    QRgb* const bits = canvas.bits;
+    const std::int64_t stride = canvas.stride;
+    const std::int64_t minorSign = minorDelta < 0 ? -1 : 1;
+    const std::int64_t growth = 2 * std::abs(minorDelta);
+    const std::int64_t divisor = 2 * n;
+    // Most lines start on the canvas, where the walk needs no division at all.
+    std::int64_t magnitude = 0;
+    std::int64_t remainder = n;
+    std::int64_t phase = 0;
+    if (tFirst != 0) {
+        magnitude = (tFirst * growth + n) / divisor;
+        remainder = (tFirst * growth + n) % divisor;
+        phase = tFirst % kDotPeriod;
+    }
+    const bool dotted = style == LineStyle::kDotted;
     for (std::int64_t t = tFirst; t < tEnd; ++t) {
-        if (style == LineStyle::kDotted && t % kDotPeriod >= kDotOn) {
-            continue;
+        if (!dotted || phase < kDotOn) {
+            const std::int64_t minor = minorStart + minorSign * magnitude;
+            if (minor >= 0 && minor < minorSize) {
+                const std::int64_t major = majorStart + t * majorStep;
+                const std::int64_t x = xMajor ? major : minor;
+                const std::int64_t y = xMajor ? minor : major;
+                bits[y * stride + x] = colour;
+            }
         }
-        const std::int64_t minor =
-            minorStart + (minorDelta == 0 ? 0 : MinorOffset(t, minorDelta, n));
-        if (minor < 0 || minor >= minorSize) {
-            continue;
+        remainder += growth;
+        while (remainder >= divisor) {
+            remainder -= divisor;
+            ++magnitude;
         }
-        const std::int64_t major = majorStart + t * majorStep;
-        const std::int64_t x = xMajor ? major : minor;
-        const std::int64_t y = xMajor ? minor : major;
-        bits[y * stride + x] = colour;
+        if (++phase == kDotPeriod) {
+            phase = 0;
+        }
     }
 }
 

@@ -79,7 +79,8 @@ std::optional<QString> WriteReportLogImage(const std::filesystem::path& log, con
         pass.settings.*row = FollowHeight(pass.settings.*row, kInitialRowRange, view.height());
     }
     QImage surface = MakeTraceSurface();
-    DrawTracePass(surface, pass, MakeLabelFont());
+    SecondMarkLabels labels(MakeLabelFont());
+    DrawTracePass(surface, pass, labels);
     if (std::optional<QString> failure = SaveImageByExtension(surface, out)) {
         return QStringLiteral("Cannot save %1: %2").arg(out, *failure);
     }

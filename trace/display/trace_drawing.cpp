@@ -1,7 +1,5 @@
 #include "trace/display/trace_drawing.h"
 
-#include <QPainter>
-#include <QString>
 #include <algorithm>
 
 #include "trace/display/pixel_lines.h"
@@ -28,30 +26,34 @@ struct AxisTrace {
     std::uint16_t Report::*count;
 };
 
-void DrawGrid(QImage& surface, int width, int height) {
-    for (int y = height; y >= 0; y -= kGridSpacing) {
-        DrawPixelLine(surface, {0, y}, {width, y}, kGridGrey, LineStyle::kDotted);
-    }
-    for (int x = width; x >= 0; x -= kGridSpacing) {
-        DrawPixelLine(surface, {x, 0}, {x, height}, kGridGrey, LineStyle::kDotted);
+// The dotted grid: horizontal lines from (0, y) to (W, y) for y = H, H - 25, ... and vertical
+// lines from (x, 0) to (x, H) for x = W, W - 25, ..., each three pixels on and three off from
+// its start. Written row by row, which gives the same pixels as line after line without a
+// cache miss for every pixel of a vertical line.
+void DrawGrid(const PixelCanvas& surface, int width, int height) {
+    constexpr int kDotOn = 3;
+    constexpr int kDotPeriod = 6;
+    const int rows = std::min<int>(height + 1, static_cast<int>(surface.height));
+    const int columns = std::min<int>(width, static_cast<int>(surface.width));
+    const int firstColumn = width % kGridSpacing;
+    for (int y = 0; y < rows; ++y) {
+        QRgb* row = surface.bits + y * surface.stride;
+        if ((height - y) % kGridSpacing == 0) {
+            for (int x = 0; x < columns; x += kDotPeriod) {
+                std::fill(row + x, row + std::min(x + kDotOn, columns), kGridGrey);
+            }
+        }
+        if (y < height && y % kDotPeriod < kDotOn) {
+            for (int x = firstColumn; x <= width && x < surface.width; x += kGridSpacing) {
+                row[x] = kGridGrey;
+            }
+        }
     }
 }
 
-// Text anchored at its top-left corner, black on an opaque white box. Rendered on its own small
-// image and copied in, so the pixel writes of the walk keep their order around it.
-void DrawLabel(QImage& surface, QPoint topLeft, const QString& text, const QFont& font) {
-    const QFontMetrics metrics(font);
-    QImage box(metrics.horizontalAdvance(text), metrics.height(), QImage::Format_RGB32);
-    if (box.isNull()) {
-        return;
-    }
-    box.fill(kWhite);
-    {
-        QPainter painter(&box);
-        painter.setFont(font);
-        painter.setPen(QColor(kBlack));
-        painter.drawText(0, metrics.ascent(), text);
-    }
+// A label box copied in at its top-left corner, so the pixel writes of the walk keep their
+// order around it.
+void DrawLabel(QImage& surface, QPoint topLeft, const QImage& box) {
     const QRect onSurface = QRect(topLeft, box.size()).intersected(surface.rect());
     for (int y = onSurface.top(); y <= onSurface.bottom(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(box.constScanLine(y - topLeft.y()));
@@ -63,7 +65,7 @@ void DrawLabel(QImage& surface, QPoint topLeft, const QString& text, const QFont
 
 }  // namespace
 
-void DrawTracePass(QImage& whole, const TracePass& pass, const QFont& labelFont) {
+void DrawTracePass(QImage& whole, const TracePass& pass, SecondMarkLabels& labels) {
     const int width = pass.view.width();
     const int height = pass.view.height();
     const AxisDisplaySettings& s = pass.settings;
@@ -78,8 +80,9 @@ void DrawTracePass(QImage& whole, const TracePass& pass, const QFont& labelFont)
     // falls outside the view (a baseline below it, a deep trace) is clipped and a saved surface
     // is white beyond the view.
     const QSize shownSize = QRect(QPoint(0, 0), pass.view).intersected(whole.rect()).size();
-    QImage surface(whole.bits(), shownSize.width(), shownSize.height(), whole.bytesPerLine(),
-                   whole.format());
+    QImage shown(whole.bits(), shownSize.width(), shownSize.height(), whole.bytesPerLine(),
+                 whole.format());
+    const PixelCanvas surface(shown);
     DrawGrid(surface, width, height);
     for (const AxisTrace& axis : axes) {
         if (axis.shown) {
@@ -105,8 +108,7 @@ void DrawTracePass(QImage& whole, const TracePass& pass, const QFont& labelFont)
             prev[a] = value;
         }
         if (report->second != 0) {
-            DrawLabel(surface, {x0, height - kLabelTopAboveBottom}, QString::number(report->second),
-                      labelFont);
+            DrawLabel(shown, {x0, height - kLabelTopAboveBottom}, labels.Box(report->second));
             DrawPixelLine(surface, {x0, 0}, {x0, height - kMarkLineEndAboveBottom}, kBlack,
                           LineStyle::kDotted);
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QImage>
 #include <QSize>
 #include <array>
@@ -10,6 +9,7 @@
 
 #include "report_log/report.h"
 #include "trace/display/axis_display_settings.h"
+#include "trace/display/second_mark_labels.h"
 
 namespace tarvik::trace {
 
@@ -25,8 +25,8 @@ struct TracePass {
 };
 
 // One whole pass on a surface from MakeTraceSurface: white, grid, baselines, traces with their
-// second marks, cursor line. The label font serves the second marks. Only the view's top-left
-// part is drawn on; the rest of the surface is left white.
-void DrawTracePass(QImage& surface, const TracePass& pass, const QFont& labelFont);
+// second marks, cursor line. Only the view's top-left part is drawn on; the rest of the surface
+// is left white.
+void DrawTracePass(QImage& surface, const TracePass& pass, SecondMarkLabels& labels);
 
 }  // namespace tarvik::trace

@@ -78,11 +78,12 @@ TEST_F(ReportLogImageTest, TheWholeSurfaceShowsTheLogAsTheLiveViewDrawsIt) {
     pass.settings.posY = 225;
     pass.settings.posZ = 300;
     QImage expected = MakeTraceSurface();
-    DrawTracePass(expected, pass, MakeLabelFont());
+    SecondMarkLabels labels(MakeLabelFont());
+    DrawTracePass(expected, pass, labels);
     std::vector<Report> neutral(shown.size());
     pass.reports = neutral;
     QImage neutralDrawing = MakeTraceSurface();
-    DrawTracePass(neutralDrawing, pass, MakeLabelFont());
+    DrawTracePass(neutralDrawing, pass, labels);
     ASSERT_NE(expected, neutralDrawing) << "the log's reports must show";
 
     const QImage written = QImageReader(Text(out)).read().convertToFormat(QImage::Format_RGB32);

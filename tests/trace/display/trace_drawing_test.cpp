@@ -42,7 +42,7 @@ class TraceDrawingTest : public ::testing::Test {
 
     void Draw() {
         pass_.reports = reports_;
-        DrawTracePass(surface_, pass_, MakeLabelFont());
+        DrawTracePass(surface_, pass_, labels_);
     }
 
     QRgb At(int x, int y) const { return surface_.pixel(x, y); }
@@ -50,6 +50,7 @@ class TraceDrawingTest : public ::testing::Test {
     std::vector<Report> reports_;
     TracePass pass_;
     QImage surface_ = MakeTraceSurface();
+    SecondMarkLabels labels_{MakeLabelFont()};
 };
 
 TEST_F(TraceDrawingTest, ClearedStoreShowsThreeFlatTracesOnTheirBaselinesOverTheGrid) {

@@ -110,7 +110,8 @@ TEST_F(TraceViewTest, APaintDrawsTheNewestReportsAsThePlainDrawingDoes) {
     pass.reports = walked;
     pass.view = View().size();
     pass.settings = View().ToolsDialog().Settings();
-    DrawTracePass(expected, pass, MakeLabelFont());
+    SecondMarkLabels labels(MakeLabelFont());
+    DrawTracePass(expected, pass, labels);
     EXPECT_TRUE(View().Surface() == expected);
 }
 
