@@ -11,7 +11,7 @@ quavern=$(realpath "$1")
 seconds=${2:-30}
 shot=${3:-}
 
-"$quavern" --simulate 2>/tmp/q_err.log &
+"$quavern" --simulate 2>/dev/null &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=
