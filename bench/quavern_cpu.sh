@@ -27,6 +27,8 @@ sleep 0.5
 xdotool key Return
 sleep 0.5
 xdotool mousemove 233 39 click 1
+# Away from the window, so no tooltip or hover effect costs anything.
+xdotool mousemove 1390 890
 sleep 2
 
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }

@@ -262,6 +262,8 @@ void CQuavern10View::StopMeasuring() {
     measuring_ = false;
     const std::error_code endFailure = liveFile_.EndBlock();
     Apply(ViewEvent::MeasuringStopped);
+    // The last reports, which may not have asked for a repaint, and the cursor line.
+    update();
     if (endFailure) {
         OnRecordFailure(endFailure);
     }
@@ -276,7 +278,10 @@ void CQuavern10View::SampleTick(unsigned run) {
         Queue(this, [this, run] { OnSensorLost(run); });
         return;
     }
-    RequestRepaint();
+    if (++reportsSinceRepaint_ == kReportsPerRepaint) {
+        reportsSinceRepaint_ = 0;
+        RequestRepaint();
+    }
     detail_->UpdateMinMax(tick.counts.x, tick.counts.y, tick.counts.z, modelId_);
     if (tick.recordFailure) {
         Queue(this, [this, error = tick.recordFailure] { OnRecordFailure(error); });

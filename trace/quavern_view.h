@@ -122,6 +122,10 @@ class CQuavern10View final : public QWidget {
     CToolsDlg* tools_;  // child windows, made hidden with the view
     CDetailDlg* detail_;
 
+    // Every third report asks for a repaint: about 42 passes a second, each moving the traces
+    // by the same 3 pixels, which looks steadier than the screen's rate and costs less.
+    static constexpr int kReportsPerRepaint = 3;
+    int reportsSinceRepaint_ = 0;  // tick thread
     // A repaint asked for and not yet done; the tick asks again only once it is done.
     std::atomic<bool> repaintPending_{false};
     QTimer repaintTimer_;  // holds repaints to the screen's rate
