@@ -93,14 +93,9 @@ CQuavern10View::~CQuavern10View() {
 
 void CQuavern10View::paintEvent(QPaintEvent*) {
     DrawPass();
+    // The view's maximum size keeps the client inside the surface.
     QPainter painter(this);
-    const QRect client = rect();
-    painter.drawImage(QPoint(0, 0), surface_, client.intersected(surface_.rect()));
-    // The window's size limits keep the client inside the surface; beyond it stays white.
-    const QRegion beyond = QRegion(client) - QRegion(surface_.rect());
-    for (const QRect& part : beyond) {
-        painter.fillRect(part, Qt::white);
-    }
+    painter.drawImage(QPoint(0, 0), surface_, rect());
 }
 
 void CQuavern10View::DrawPass() {
