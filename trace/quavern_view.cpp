@@ -3,9 +3,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -38,7 +36,6 @@ constexpr int kRecordPane = 4;
 constexpr int kFirstValuePane = 1;  // X, then Y and Z
 // The read-out counts from the TRKPRIM centre whatever the sensor.
 constexpr int kReadOutZero = kNeutralCount;
-constexpr qreal kFallbackRefreshRate = 60.0;
 
 const QString kAppTitle = QStringLiteral("Quavern");
 const QString kRecordFileCaption = QStringLiteral("Record File");
@@ -82,9 +79,6 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
     // frame's own limits leave a little more room than that.
     setMaximumSize(surface_.size());
     connect(tools_, &CToolsDlg::SettingsChanged, this, qOverload<>(&QWidget::update));
-    repaintTimer_.setSingleShot(true);
-    repaintTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&repaintTimer_, &QTimer::timeout, this, &CQuavern10View::RepaintNow);
 }
 
 CQuavern10View::~CQuavern10View() {
@@ -242,6 +236,7 @@ void CQuavern10View::StartMeasuring() {
     measuring_ = true;
     const unsigned run = ++run_;
     tick_.Start(std::chrono::milliseconds(kTickPeriodMs), [this, run] { SampleTick(run); });
+    repaintClock_.Start(std::chrono::milliseconds(kTickPeriodMs));
     Apply(ViewEvent::MeasuringStarted);
     if (beginFailure) {
         OnRecordFailure(beginFailure);
@@ -253,11 +248,12 @@ void CQuavern10View::StopMeasuring() {
         return;
     }
     tick_.Stop();
+    repaintClock_.Stop();
     session_.SetRecording(false);
     measuring_ = false;
     const std::error_code endFailure = liveFile_.EndBlock();
     Apply(ViewEvent::MeasuringStopped);
-    // The last reports, which may not have asked for a repaint, and the cursor line.
+    // The reports since the last frame, and the cursor line.
     update();
     if (endFailure) {
         OnRecordFailure(endFailure);
@@ -273,10 +269,7 @@ void CQuavern10View::SampleTick(unsigned run) {
         Queue(this, [this, run] { OnSensorLost(run); });
         return;
     }
-    if (++reportsSinceRepaint_ == kReportsPerRepaint) {
-        reportsSinceRepaint_ = 0;
-        RequestRepaint();
-    }
+    repaintClock_.Request();
     detail_->UpdateMinMax(tick.counts.x, tick.counts.y, tick.counts.z, modelId_);
     if (tick.recordFailure) {
         Queue(this, [this, error = tick.recordFailure] { OnRecordFailure(error); });
@@ -288,26 +281,6 @@ void CQuavern10View::OnSensorLost(unsigned run) {
     if (run == run_) {
         StopMeasuring();
     }
-}
-
-void CQuavern10View::RequestRepaint() {
-    if (repaintPending_.exchange(true)) {
-        return;
-    }
-    Queue(this, [this] {
-        const qreal rate = screen() != nullptr && screen()->refreshRate() > 0
-                               ? screen()->refreshRate()
-                               : kFallbackRefreshRate;
-        const auto frameMs = static_cast<qint64>(std::ceil(1000.0 / rate));
-        const qint64 waited = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : frameMs;
-        repaintTimer_.start(static_cast<int>(std::max<qint64>(0, frameMs - waited)));
-    });
-}
-
-void CQuavern10View::RepaintNow() {
-    sinceRepaint_.restart();
-    repaintPending_ = false;
-    update();
 }
 
 void CQuavern10View::OnRecordFailure(std::error_code error) {

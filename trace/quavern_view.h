@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -20,6 +18,7 @@
 #include "trace/core/report_store.h"
 #include "trace/display/second_mark_labels.h"
 #include "trace/display/trace_view_state.h"
+#include "trace/repaint_clock.h"
 #include "ui/prompts.h"
 
 namespace tarvik::trace {
@@ -94,8 +93,6 @@ class CQuavern10View final : public QWidget {
     void StartMeasuring();
     void SampleTick(unsigned run);
     void OnSensorLost(unsigned run);
-    void RequestRepaint();
-    void RepaintNow();
     void OnRecordFailure(std::error_code error);
     ReportLogHeader CurrentHeader() const;
     void Apply(ViewEvent event);
@@ -122,14 +119,7 @@ class CQuavern10View final : public QWidget {
     CToolsDlg* tools_;  // child windows, made hidden with the view
     CDetailDlg* detail_;
 
-    // Every third report asks for a repaint: about 42 passes a second, each moving the traces
-    // by the same 3 pixels, which looks steadier than the screen's rate and costs less.
-    static constexpr int kReportsPerRepaint = 3;
-    int reportsSinceRepaint_ = 0;  // tick thread
-    // A repaint asked for and not yet done; the tick asks again only once it is done.
-    std::atomic<bool> repaintPending_{false};
-    QTimer repaintTimer_;  // holds repaints to the screen's rate
-    QElapsedTimer sinceRepaint_;
+    RepaintClock repaintClock_{*this};
     TraceViewState viewState_;
     QImage surface_;
     SecondMarkLabels labels_;
