@@ -18,9 +18,9 @@ class RepaintClock final : public QObject {
     Q_OBJECT
 
   public:
-    // Every fourth report: about 31 frames a second at 125 reports, each moving the traces by
-    // the same 4 pixels, which looks steady and costs little.
-    static constexpr int kReportsPerFrame = 4;
+    // Every fifth report: 25 frames a second at 125 reports, each moving the traces by the same
+    // 5 pixels, which looks steady and keeps the program's share of a core low.
+    static constexpr int kReportsPerFrame = 5;
 
     explicit RepaintClock(QWidget& view);
 

@@ -36,7 +36,7 @@ class RepaintClockTest : public ::testing::Test {
     RepaintClock clock{view};
 };
 
-// Frames come every 4 x 8 ms; a tenth of a second spans several of them.
+// Frames come every 5 x 8 ms; a tenth of a second spans several of them.
 constexpr int kSeveralFramesMs = 100;
 
 TEST_F(RepaintClockTest, FramesRepaintOnlyWhenReportsCameAndOnceForMany) {
