@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>

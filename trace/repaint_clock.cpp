@@ -37,9 +37,9 @@ void RepaintClock::OnTimeout() {
     if (requested_.exchange(false, std::memory_order_acquire)) {
         view_.update();
     }
-    // The next frame falls half a report period after a report is due, so it never races the
-    // report that comes with it and every frame finds the same number of new ones. The reports'
-    // own pace sets that moment, which may drift against this clock.
+    // The next frame falls half a report period after a report comes, so it never races the
+    // report that comes with it and every frame finds the same number of new ones. The newest
+    // report sets that moment, since the reports' pace may drift against this clock.
     const Clock::time_point lastReport{
         Clock::duration(lastRequest_.load(std::memory_order_relaxed))};
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(

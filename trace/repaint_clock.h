@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 
 class QWidget;
 
@@ -12,8 +11,8 @@ namespace tarvik::trace {
 
 // Coalesces the tick's repaint requests on a frame clock of the user-interface thread: the tick
 // only marks that a new report came, and the clock repaints the view once per frame when one
-// did. Waking the user-interface thread from the tick for every frame costs more than the pass
-// itself on some machines; a timer of its own wakes it where it sleeps.
+// did. Waking the user-interface thread from the tick for every frame cost far more than the
+// pass itself on a virtual machine; a timer of its own wakes it more cheaply.
 class RepaintClock final : public QObject {
     Q_OBJECT
 
