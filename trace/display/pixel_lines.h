@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <cstdint>
 
 namespace tarvik::trace {
 
@@ -9,8 +10,6 @@ enum class LineStyle {
     kSolid,
     kDotted,  // three pixels on, three off, on from the start point
 };
-
-#include <cstdint>
 
 // The pixels of an RGB32 image, looked up once for the many lines of a pass.
 struct PixelCanvas {
