@@ -6,7 +6,7 @@
 #include <random>
 
 #include "report_log/report_log_reader.h"
-#include "trace/core/report_log_save.h"
+#include "report_log/report_log_save.h"
 
 namespace {
 

@@ -5,17 +5,22 @@
 #include <cstdint>
 
 #include "report_log/report_log_error.h"
+#include "report_log/report_log_format.h"
 #include "sensor/utf16_line_reader.h"
 
 namespace tarvik::trace {
 
 namespace {
 
-using namespace std::string_view_literals;
-
 // The C library's white space in the "C" locale.
 bool IsCSpace(char16_t unit) {
     return unit == u' ' || (unit >= u'\t' && unit <= u'\r');
+}
+
+// Whether the line is the ASCII `text`, unit for unit.
+bool IsText(std::u16string_view line, std::string_view text) {
+    return std::equal(line.begin(), line.end(), text.begin(), text.end(),
+                      [](char16_t unit, char c) { return unit == static_cast<unsigned char>(c); });
 }
 
 std::u16string_view Trimmed(std::u16string_view line) {
@@ -55,14 +60,15 @@ std::uint16_t CountFromField(std::int32_t field) {
 
 Report ParseDataLine(std::u16string_view line) {
     std::int32_t fields[4] = {0, 0, 0, 0};  // X, Y, Z, Second
-    std::size_t separator = line.find(u';');
+    constexpr char16_t kSeparator = kFieldEnd;
+    std::size_t separator = line.find(kSeparator);
     for (std::int32_t& field : fields) {
         if (separator == std::u16string_view::npos) {
             break;
         }
         const std::u16string_view rest = line.substr(separator + 1);
         field = CIntegerValue(rest);
-        separator = line.find(u';', separator + 1);
+        separator = line.find(kSeparator, separator + 1);
     }
     return {CountFromField(fields[0]), CountFromField(fields[1]), CountFromField(fields[2]),
             static_cast<std::uint16_t>(fields[3])};
@@ -78,9 +84,11 @@ ReportLogReading Read(Utf16LineReader& lines) {
     bool inside = false;
     while (const auto line = lines.Next()) {
         const std::u16string_view text = Trimmed(*line);
-        if (text == u"---END---"sv) {
+        if (IsText(text, kEndMarker)) {
             inside = false;
-        } else if (text == u"---END------BEGIN---"sv) {
+        } else if (text.size() > kEndMarker.size() &&
+                   IsText(text.substr(0, kEndMarker.size()), kEndMarker) &&
+                   IsText(text.substr(kEndMarker.size()), kBeginMarker)) {
             // Earlier versions wrote the next BEGIN right behind an END.
             inside = true;
             continue;
@@ -90,7 +98,7 @@ ReportLogReading Read(Utf16LineReader& lines) {
             }
             ++count;
         }
-        if (text == u"---BEGIN---"sv) {
+        if (IsText(text, kBeginMarker)) {
             inside = true;
         }
     }

@@ -3,18 +3,17 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "report_log/report_log_reader.h"
+#include "report_log/report_log_save.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "trace/about_dlg.h"
 #include "trace/core/report_log_name.h"
-#include "trace/core/report_log_save.h"
 #include "trace/detail_dlg.h"
 #include "trace/display/label_font.h"
 #include "trace/display/trace_drawing.h"
@@ -392,8 +391,7 @@ ReportLogHeader CQuavern10View::CurrentHeader() const {
     ReportLogHeader header;
     header.modelId = modelId_;
     header.serial = serial_.toStdString();
-    const std::time_t now = std::time(nullptr);
-    localtime_r(&now, &header.writtenAt);
+    header.writtenAt = LocalTimeNow();
     header.rangeText = frame_.ToolBar().RangeBox()->currentText().toStdString();
     header.bandwidthText = frame_.ToolBar().BandwidthBox()->currentText().toStdString();
     return header;

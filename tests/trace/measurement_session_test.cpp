@@ -9,7 +9,7 @@
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_sensor.h"
 #include "tests/support/temp_dir.h"
-#include "trace/core/report_log_format.h"
+#include "report_log/report_log_format.h"
 
 namespace tarvik::trace {
 namespace {

@@ -28,9 +28,10 @@ std::error_code LiveRecordFile::BeginBlock() {
         return {};
     }
     blockOpen_ = true;
-    const std::string marker = std::string(kBeginMarker) + "\r\n";
     // The END before has no line end of its own.
-    const std::error_code error = writer_->Append(endsInEndMarker_ ? "\r\n" + marker : marker);
+    std::string marker = endsInEndMarker_ ? std::string(kLineEnd) : std::string();
+    marker.append(kBeginMarker).append(kLineEnd);
+    const std::error_code error = writer_->Append(marker);
     endsInEndMarker_ = false;
     return error;
 }

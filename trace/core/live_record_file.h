@@ -10,7 +10,7 @@
 #include "sensor/file_ops.h"
 #include "sensor/protocol.h"
 #include "sensor/utf16_text_writer.h"
-#include "trace/core/report_log_format.h"
+#include "report_log/report_log_format.h"
 
 namespace tarvik::trace {
 

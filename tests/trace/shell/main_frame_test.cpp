@@ -31,7 +31,7 @@
 #include "tests/support/widget_application.h"
 #include "trace/about_dlg.h"
 #include "trace/command_ids.h"
-#include "trace/core/report_log_format.h"
+#include "report_log/report_log_format.h"
 #include "trace/detail_dlg.h"
 #include "trace/main_toolbar.h"
 #include "trace/quavern_view.h"

@@ -12,7 +12,7 @@
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
-#include "trace/core/report_log_save.h"
+#include "report_log/report_log_save.h"
 #include "trace/display/label_font.h"
 #include "trace/display/trace_drawing.h"
 #include "trace/display/trace_surface.h"

@@ -1,9 +1,9 @@
 #include <chrono>
-#include <ctime>
 #include <limits>
 #include <string>
 #include <system_error>
 
+#include "report_log/report_log_format.h"
 #include "sensor/file_error_text.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
@@ -17,7 +17,6 @@
 #include "tools/tarvik/stream_opening.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
-#include "trace/core/report_log_format.h"
 #include "trace/core/report_store.h"
 
 namespace tarvik::cli {
@@ -26,13 +25,6 @@ namespace {
 
 constexpr std::string_view kNoText = "N/A";
 
-std::tm LocalTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 // The header the trace program writes for this sensor: its range and bandwidth as read from
 // the command interface, "N/A" for a code without a text or a model whose settings are unknown.
 trace::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string serial,
@@ -40,7 +32,7 @@ trace::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string seri
     trace::ReportLogHeader header;
     header.modelId = sensor.product;
     header.serial = std::move(serial);
-    header.writtenAt = LocalTimeNow();
+    header.writtenAt = trace::LocalTimeNow();
     const std::optional<SensorModel> model = ModelOfProduct(sensor.product);
     if (model && CanExchangeReports(connection.Command())) {
         const RangeAndBandwidth settings = ReadRangeAndBandwidth(connection.Command(), *model);
@@ -54,7 +46,7 @@ trace::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string seri
 std::string ConsoleLine(const trace::MeasurementTick& tick) {
     std::string line;
     trace::AppendReportLine(line, tick.counter, tick.counts, tick.second);
-    line.resize(line.size() - 2);
+    line.resize(line.size() - trace::kLineEnd.size());
     line += '\n';
     return line;
 }

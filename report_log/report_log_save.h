@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "report_log/report.h"
+#include "report_log/report_log_format.h"
 #include "sensor/file_ops.h"
-#include "trace/core/report_log_format.h"
 
 namespace tarvik::trace {
 

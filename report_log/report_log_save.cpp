@@ -1,4 +1,4 @@
-#include "trace/core/report_log_save.h"
+#include "report_log/report_log_save.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -88,8 +88,9 @@ std::error_code WriteReportLog(const std::filesystem::path& temporary,
                                const ReportLogHeader& header, const ReportArray& reports,
                                FileOps& ops) {
     Utf16TextWriter writer(SyncPolicy::AtEnd, ops);
-    if (std::error_code error = writer.Create(
-            temporary, BuildReportLogHeader(header) + std::string(kBeginMarker) + "\r\n")) {
+    if (std::error_code error =
+            writer.Create(temporary, BuildReportLogHeader(header) + std::string(kBeginMarker) +
+                                         std::string(kLineEnd))) {
         return error;
     }
     std::string piece;

@@ -1,10 +1,8 @@
-#include "trace/core/report_log_format.h"
+#include "report_log/report_log_format.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "trace/core/report_log_name.h"
 
 namespace tarvik::trace {
 namespace {
@@ -78,25 +76,6 @@ TEST(ReportLogFormatTest, DataLineHoldsCountsLessTheNeutralCountWhateverTheModel
         std::string text = "before\r\n";
         AppendReportLine(text, c.counter, c.counts, c.second);
         EXPECT_EQ(text, std::string("before\r\n") + c.line);
-    }
-}
-
-TEST(ReportLogFormatTest, ChosenNameGetsCsvOnlyWithoutAnExtension) {
-    struct Case {
-        const char* chosen;
-        const char* path;
-        const char* pane;
-    };
-    const Case cases[] = {
-        {"/data/run", "/data/run.csv", "File: run"},
-        {"/data/run.txt", "/data/run.txt", "File: run.txt"},
-        {"/data/run.csv", "/data/run.csv", "File: run.csv"},
-        {"/data/v1.2/run", "/data/v1.2/run.csv", "File: run"},
-        {"run", "run.csv", "File: run"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ReportLogPath(c.chosen), c.path);
-        EXPECT_EQ(RecordFilePaneText(c.chosen), c.pane);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "trace/core/report_log_save.h"
+#include "report_log/report_log_save.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,9 @@ namespace tarvik::trace {
 
 inline constexpr std::string_view kBeginMarker = "---BEGIN---";
 inline constexpr std::string_view kEndMarker = "---END---";  // the file's last line, no line end
+inline constexpr std::string_view kLineEnd = "\r\n";
+// Ends every field of a data line; the reader finds the fields by it.
+inline constexpr char kFieldEnd = ';';
 
 // What the header tells about the measurement.
 struct ReportLogHeader {
@@ -23,6 +26,9 @@ struct ReportLogHeader {
     std::string rangeText = "N/A";
     std::string bandwidthText = "N/A";
 };
+
+// The local time now, for ReportLogHeader::writtenAt.
+std::tm LocalTimeNow();
 
 // "hh:mm:ss dd.mm.yyyy" (month 1 to 12, year of four digits at least).
 std::string FormatHeaderDate(const std::tm& time);
