@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "report_log/report_log_format.h"
 #include "tests/support/faulty_file_ops.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_sensor.h"
 #include "tests/support/temp_dir.h"
-#include "report_log/report_log_format.h"
 
 namespace tarvik::trace {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <system_error>
 
+#include "report_log/report_log_format.h"
 #include "sensor/file_ops.h"
 #include "sensor/protocol.h"
 #include "sensor/utf16_text_writer.h"
-#include "report_log/report_log_format.h"
 
 namespace tarvik::trace {
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 
+#include "report_log/report_log_format.h"
 #include "report_log/report_log_reader.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
@@ -31,7 +32,6 @@
 #include "tests/support/widget_application.h"
 #include "trace/about_dlg.h"
 #include "trace/command_ids.h"
-#include "report_log/report_log_format.h"
 #include "trace/detail_dlg.h"
 #include "trace/main_toolbar.h"
 #include "trace/quavern_view.h"

@@ -6,13 +6,13 @@
 #include <QTest>
 #include <memory>
 
+#include "report_log/report_log_save.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
-#include "report_log/report_log_save.h"
 #include "trace/display/label_font.h"
 #include "trace/display/trace_drawing.h"
 #include "trace/display/trace_surface.h"
