@@ -21,7 +21,7 @@ void BM_Push(benchmark::State& state) {
 }
 BENCHMARK(BM_Push);
 
-void BM_CopyNewest(benchmark::State& state) {
+void BM_CopyRange(benchmark::State& state) {
     ReportStore store;
     // Pushed past a round, so the copy meets the ring's end.
     for (std::size_t n = 0; n < tarvik::trace::kReportStoreSize + 600; ++n) {
@@ -29,11 +29,12 @@ void BM_CopyNewest(benchmark::State& state) {
     }
     std::vector<Report> out(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.CopyNewest(out));
+        benchmark::DoNotOptimize(
+            store.CopyRange(tarvik::trace::kReportStoreSize - out.size(), out));
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_CopyNewest)->Arg(1280);
+BENCHMARK(BM_CopyRange)->Arg(1280);
 
 }  // namespace
 

@@ -40,7 +40,7 @@ class MeasurementSessionTest : public ::testing::Test {
 
     std::vector<Report> Newest(std::size_t count) const {
         std::vector<Report> reports(count);
-        store_.CopyNewest(reports);
+        store_.CopyRange(kReportStoreSize - count, reports);
         return reports;
     }
 

@@ -64,11 +64,11 @@ TEST(ReportStoreTest, CopiesGiveTheAskedIndicesAcrossTheRingsEnd) {
     }
 
     std::vector<Report> newest(3);
-    ASSERT_EQ(store.CopyNewest(newest), 3u);
+    ASSERT_EQ(store.CopyRange(kReportStoreSize - 3, newest), 3u);
     EXPECT_EQ(newest[0], Numbered(kReportStoreSize + 497));
     EXPECT_EQ(newest[2], Numbered(kReportStoreSize + 499));
     std::vector<Report> moreThanHeld(kReportStoreSize + 1);
-    EXPECT_EQ(store.CopyNewest(moreThanHeld), kReportStoreSize);
+    EXPECT_EQ(store.CopyRange(0, moreThanHeld), kReportStoreSize);
     EXPECT_EQ(moreThanHeld[0], Numbered(500));
 }
 
@@ -87,7 +87,7 @@ TEST(ReportStoreTest, ClearAndReplaceTakeTheWholeStoreAtOnce) {
     std::vector<Report> ends(1);
     store.CopyRange(0, ends);
     EXPECT_EQ(ends[0], Numbered(2)) << "the replacement's index 0 was dropped";
-    store.CopyNewest(ends);
+    store.CopyRange(kReportStoreSize - 1, ends);
     EXPECT_EQ(ends[0], Numbered(1));
 
     store.Clear();
@@ -105,7 +105,7 @@ TEST(ReportStoreTest, AReaderNeverSeesHalfAPush) {
     });
     std::vector<Report> newest(2);
     for (int pass = 0; pass < 20000; ++pass) {
-        store.CopyNewest(newest);
+        store.CopyRange(kReportStoreSize - newest.size(), newest);
         for (const Report& r : newest) {
             ASSERT_TRUE(r.x == r.y && r.y == r.z && r.z == r.second) << "torn at " << r.x;
         }

@@ -23,12 +23,6 @@ std::size_t ReportStore::CopyRange(std::size_t firstIndex, std::span<Report> out
     return CopyLocked(firstIndex, out);
 }
 
-std::size_t ReportStore::CopyNewest(std::span<Report> out) const {
-    const std::size_t count = std::min(out.size(), kReportStoreSize);
-    std::lock_guard lock(mutex_);
-    return CopyLocked(kReportStoreSize - count, out.first(count));
-}
-
 std::unique_ptr<ReportArray> ReportStore::Snapshot() const {
     auto reports = std::make_unique<ReportArray>();
     CopyRange(0, *reports);

@@ -30,10 +30,6 @@ class ReportStore {
     // than out.size() where the store ends, 0 when firstIndex is beyond it.
     std::size_t CopyRange(std::size_t firstIndex, std::span<Report> out) const;
 
-    // Copies the newest min(out.size(), kReportStoreSize) reports, oldest first, to the start
-    // of `out`; returns how many.
-    std::size_t CopyNewest(std::span<Report> out) const;
-
     // The whole store in index order, for Save.
     std::unique_ptr<ReportArray> Snapshot() const;
 
