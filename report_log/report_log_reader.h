@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "report_log/report.h"
+#include "sensor/utf16_line_reader.h"
 
 // Open's side of the report log file. Files come from anywhere, so nothing in them is trusted:
 // memory stays bounded whatever their size, and any bytes give a result.
@@ -31,15 +32,16 @@ struct ReportLogReading {
 };
 
 // A data line is a line between a "---BEGIN---" line and the next "---END---" line (lines
-// trimmed of white space at both ends first); a BEGIN inside a block is a data line, and the
-// line "---END------BEGIN---" that earlier versions wrote ends one block and opens the next. Of its
-// first five ";", the text behind the first is X, behind the second Y, behind the third Z and
-// behind the fourth Second, each read as the C library reads an integer (white space, sign,
-// digits up to the first other character, 0 without digits, saturated to int's range) and
-// kept to 16 bits; X, Y and Z are then counts less kNeutralCount. The Counter before the first
-// ";" is ignored; fields whose ";" is missing are 0, so a line without any ";" is neutral.
-// Reads the file once; a file a writer holds locked fails with operation_would_block.
-ReportLogReading ReadReportLogFile(const std::filesystem::path& path);
+// trimmed of white space at both ends first, however long); a BEGIN inside a block is a data
+// line, and the line "---END------BEGIN---" that earlier versions wrote ends one block and opens
+// the next. Of its first five ";", the text behind the first is X, behind the second Y, behind
+// the third Z and behind the fourth Second, read as ReportLogLine says and kept to 16 bits; X, Y
+// and Z are then counts less kNeutralCount. Fields whose ";" is missing are 0, so a line
+// without any ";" is neutral. Reads the file once; a file a writer holds locked fails with
+// operation_would_block, unless `held` says the writer is this program.
+using HeldFile = Utf16LineReader::HeldFile;
+ReportLogReading ReadReportLogFile(const std::filesystem::path& path,
+                                   HeldFile held = HeldFile::Refuse);
 
 // The same for the file's bytes in memory.
 ReportLogReading ReadReportLogBytes(std::string_view bytes);

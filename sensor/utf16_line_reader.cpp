@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tarvik {
@@ -23,13 +24,13 @@ Utf16LineReader Utf16LineReader::FromBytes(std::string_view bytes, std::size_t m
 }
 
 Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
-                                          std::size_t maxLineUnits) {
+                                          std::size_t maxLineUnits, HeldFile held) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return Utf16LineReader({}, -1, LastError(), maxLineUnits);
     }
     // A file a writer holds is not finished: it counts as in use.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    if (held == HeldFile::Refuse && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         const std::error_code error = LastError();
         ::close(fd);
         return Utf16LineReader({}, -1, error, maxLineUnits);
@@ -39,7 +40,10 @@ Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
 
 Utf16LineReader::Utf16LineReader(std::string_view bytes, int fd, std::error_code error,
                                  std::size_t maxLineUnits)
-    : unread_(bytes), fd_(fd), error_(error), maxLineUnits_(maxLineUnits) {}
+    : unread_(bytes),
+      fd_(fd),
+      error_(error),
+      maxLineUnits_(std::max<std::size_t>(maxLineUnits, 2)) {}
 
 Utf16LineReader::~Utf16LineReader() {
     if (fd_ >= 0) {
@@ -47,28 +51,38 @@ Utf16LineReader::~Utf16LineReader() {
     }
 }
 
-std::optional<std::u16string_view> Utf16LineReader::Next() {
-    line_.clear();
-    bool anyUnit = false;
+std::optional<Utf16LineReader::Piece> Utf16LineReader::NextPiece() {
+    piece_.clear();
+    bool anyUnit = crHeldBack_;
+    if (crHeldBack_) {
+        piece_.push_back(u'\r');
+        crHeldBack_ = false;
+    }
     while (unread_.size() >= 2 || Refill()) {
         const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(unread_[0]) |
                                                     static_cast<unsigned char>(unread_[1]) << 8);
+        if (unit == u'\n') {
+            unread_.remove_prefix(2);
+            if (!piece_.empty() && piece_.back() == u'\r') {
+                piece_.pop_back();
+            }
+            return Piece{piece_, true};
+        }
+        if (piece_.size() == maxLineUnits_) {
+            if (piece_.back() == u'\r') {
+                piece_.pop_back();
+                crHeldBack_ = true;
+            }
+            return Piece{piece_, false};
+        }
         unread_.remove_prefix(2);
         anyUnit = true;
-        if (unit == u'\n') {
-            if (!line_.empty() && line_.back() == u'\r') {
-                line_.pop_back();
-            }
-            return line_;
-        }
-        if (line_.size() < maxLineUnits_) {
-            line_.push_back(unit);
-        }
+        piece_.push_back(unit);
     }
     if (!anyUnit) {
         return std::nullopt;
     }
-    return line_;
+    return Piece{piece_, true};
 }
 
 // Reads the next piece of the file behind a byte left over from the last one; false when no

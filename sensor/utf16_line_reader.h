@@ -15,29 +15,39 @@ namespace tarvik {
 // end; an empty input has no lines. A single byte left over at the end is ignored. Code units
 // are passed on as they are, lone surrogates included.
 //
-// Memory stays bounded: a line longer than `maxLineUnits` is cut to that length (the rest up
-// to its LF is skipped), and a file is read in pieces of a fixed size. How many lines to read
-// is the caller's choice.
+// Memory stays bounded: a line comes in pieces of at most `maxLineUnits` code units (at least
+// 2), and a file is read in pieces of a fixed size. How many lines to read is the caller's
+// choice.
 class Utf16LineReader {
   public:
     static constexpr std::size_t kDefaultMaxLineUnits = 4096;
+
+    // Part of a line; the last part of each line ends it.
+    struct Piece {
+        std::u16string_view units;  // without the line end
+        bool endsLine = false;
+    };
+
+    // Whether a file that a writer holds locked is read.
+    enum class HeldFile { Refuse, Read };
 
     // The bytes must outlive the reader.
     static Utf16LineReader FromBytes(std::string_view bytes,
                                      std::size_t maxLineUnits = kDefaultMaxLineUnits);
 
-    // A file that cannot be opened, or that a writer holds locked, gives no lines and Error()
-    // tells why.
+    // A file that cannot be opened, or that a writer holds locked (unless `held` says to read
+    // it: the writer is this program), gives no lines and Error() tells why.
     static Utf16LineReader FromFile(const std::filesystem::path& path,
-                                    std::size_t maxLineUnits = kDefaultMaxLineUnits);
+                                    std::size_t maxLineUnits = kDefaultMaxLineUnits,
+                                    HeldFile held = HeldFile::Refuse);
 
     Utf16LineReader(const Utf16LineReader&) = delete;
     Utf16LineReader& operator=(const Utf16LineReader&) = delete;
     ~Utf16LineReader();
 
-    // The next line without its line end, valid until the next call; none at the end of the
+    // The next piece of the current line, valid until the next call; none at the end of the
     // text or after a failure.
-    std::optional<std::u16string_view> Next();
+    std::optional<Piece> NextPiece();
 
     // Why the file could not be opened or read to its end; none for bytes in memory.
     std::error_code Error() const { return error_; }
@@ -52,7 +62,8 @@ class Utf16LineReader {
     int fd_;
     std::error_code error_;
     const std::size_t maxLineUnits_;
-    std::u16string line_;
+    std::u16string piece_;
+    bool crHeldBack_ = false;  // a CR that ended a full piece; it may go with the LF behind it
 };
 
 }  // namespace tarvik

@@ -130,6 +130,41 @@ TEST(ReportLogReaderTest, FieldsAreReadAsTheCLibraryReadsIntegersKeptToSixteenBi
     }
 }
 
+TEST(ReportLogReaderTest, ALineOfAnyLengthGivesWhatTheWholeLineGives) {
+    const std::string spaces(5000, ' ');
+    const std::string digits(5000, '0');
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<Report> newest;
+        std::size_t dataLines;
+    };
+    const std::vector<Case> cases = {
+        {"an END behind much white space ends the block",
+         {"---BEGIN---", Line(1), spaces + "---END---", Line(2)},
+         {Report{}, ReportOf(1)},
+         1},
+        {"a BEGIN with much white space behind it opens one",
+         {"---BEGIN---" + spaces, Line(3), "---END---"},
+         {Report{}, ReportOf(3)},
+         1},
+        {"a field that starts far into the line",
+         {"---BEGIN---", "0;" + spaces + "5;\t6;\t" + digits + "7;\t8;", "---END---"},
+         {Report{8197, 8198, 8199, 8}},
+         1},
+        {"a long line is one data line, not two",
+         {"---BEGIN---", digits + digits + ";\t1;\t2;\t3;\t4;" + spaces + "---END---", "---END---"},
+         {Report{}, Report{8193, 8194, 8195, 4}},
+         1},
+    };
+    for (const Case& c : cases) {
+        const ReportLogReading reading = ReadReportLogBytes(LogOf(c.lines));
+        ASSERT_FALSE(reading.error) << c.what;
+        EXPECT_EQ(Newest(*reading.reports, c.newest.size()), c.newest) << c.what;
+        EXPECT_EQ(reading.dataLines, c.dataLines) << c.what;
+    }
+}
+
 std::string ManyLines(std::size_t count) {
     std::string text = std::string(kHeader) + "---BEGIN---\r\n";
     for (std::size_t i = 0; i < count; ++i) {

@@ -8,10 +8,12 @@
 
 #include "sensor/utf16_text_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_lines.h"
 
 namespace tarvik {
 namespace {
 
+using testing::ReadAllLines;
 using testing::TempDir;
 using Lines = std::vector<std::u16string>;
 
@@ -24,17 +26,9 @@ std::string Le(std::u16string_view text) {
     return bytes;
 }
 
-Lines ReadAll(Utf16LineReader& reader) {
-    Lines lines;
-    while (const auto line = reader.Next()) {
-        lines.emplace_back(*line);
-    }
-    return lines;
-}
-
 Lines LinesOfBytes(std::string_view bytes, std::size_t maxLineUnits) {
     Utf16LineReader reader = Utf16LineReader::FromBytes(bytes, maxLineUnits);
-    return ReadAll(reader);
+    return ReadAllLines(reader);
 }
 
 TEST(Utf16LineReaderTest, SplitsAtLineFeedsAndKeepsWhatIsNotALineEnd) {
@@ -65,8 +59,29 @@ TEST(Utf16LineReaderTest, SplitsAtLineFeedsAndKeepsWhatIsNotALineEnd) {
     }
 }
 
-TEST(Utf16LineReaderTest, ALongLineIsCutAndTheNextLineStartsAfterItsLineEnd) {
-    EXPECT_EQ(LinesOfBytes(Le(u"abcdef\r\ngh\r\n"), 3), (Lines{u"abc", u"gh"}));
+TEST(Utf16LineReaderTest, ALongLineComesInBoundedPiecesThatMakeItWhole) {
+    const std::string bytes = Le(u"abcdefg\r\ngh\r\n");
+    Utf16LineReader reader = Utf16LineReader::FromBytes(bytes, 3);
+    std::vector<std::pair<std::u16string, bool>> pieces;
+    while (const auto piece = reader.NextPiece()) {
+        pieces.emplace_back(piece->units, piece->endsLine);
+    }
+    EXPECT_EQ(pieces, (std::vector<std::pair<std::u16string, bool>>{
+                          {u"abc", false}, {u"def", false}, {u"g", true}, {u"gh", true}}));
+
+    // A CR that fills a piece still goes with the LF behind it, and stays in the line otherwise.
+    const struct {
+        std::u16string text;
+        Lines lines;
+    } cases[] = {
+        {u"ab\r\ncd", {u"ab", u"cd"}}, {u"abc\r\nd", {u"abc", u"d"}}, {u"ab\rc\n", {u"ab\rc"}},
+        {u"ab\r", {u"ab\r"}},          {u"a\r\r\r\n", {u"a\r\r"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t max : {2u, 3u, 4u}) {
+            EXPECT_EQ(LinesOfBytes(Le(c.text), max), c.lines) << max;
+        }
+    }
 }
 
 TEST(Utf16LineReaderTest, AFileGivesTheSameLinesAsItsBytesAcrossItsReadPieces) {
@@ -81,7 +96,7 @@ TEST(Utf16LineReaderTest, AFileGivesTheSameLinesAsItsBytesAcrossItsReadPieces) {
     std::ofstream(path, std::ios::binary) << bytes;
 
     Utf16LineReader reader = Utf16LineReader::FromFile(path);
-    const Lines fromFile = ReadAll(reader);
+    const Lines fromFile = ReadAllLines(reader);
     EXPECT_FALSE(reader.Error());
     EXPECT_EQ(fromFile.size(), 30000u);
     EXPECT_EQ(fromFile, LinesOfBytes(bytes, Utf16LineReader::kDefaultMaxLineUnits));
@@ -90,19 +105,23 @@ TEST(Utf16LineReaderTest, AFileGivesTheSameLinesAsItsBytesAcrossItsReadPieces) {
 TEST(Utf16LineReaderTest, AFileThatIsMissingOrHeldByAWriterGivesNoLinesAndTellsWhy) {
     TempDir dir;
     Utf16LineReader missing = Utf16LineReader::FromFile(dir / "missing.csv");
-    EXPECT_FALSE(missing.Next());
+    EXPECT_FALSE(missing.NextPiece());
     EXPECT_EQ(missing.Error(), std::errc::no_such_file_or_directory);
 
     const auto path = dir / "live.csv";
     Utf16TextWriter writer(SyncPolicy::EveryLine);
     ASSERT_FALSE(writer.Create(path, "---INFO---\r\n"));
     Utf16LineReader held = Utf16LineReader::FromFile(path);
-    EXPECT_FALSE(held.Next());
+    EXPECT_FALSE(held.NextPiece());
     EXPECT_EQ(held.Error(), std::errc::operation_would_block);
+    // Unless the writer is the reader's own program.
+    Utf16LineReader own = Utf16LineReader::FromFile(path, Utf16LineReader::kDefaultMaxLineUnits,
+                                                    Utf16LineReader::HeldFile::Read);
+    EXPECT_EQ(ReadAllLines(own), Lines{u"---INFO---"});
     ASSERT_FALSE(writer.Close());
 
     Utf16LineReader closed = Utf16LineReader::FromFile(path);
-    EXPECT_EQ(ReadAll(closed), Lines{u"---INFO---"});
+    EXPECT_EQ(ReadAllLines(closed), Lines{u"---INFO---"});
 }
 
 }  // namespace

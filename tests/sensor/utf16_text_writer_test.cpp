@@ -12,6 +12,7 @@
 #include "sensor/utf16_line_reader.h"
 #include "tests/support/faulty_file_ops.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_lines.h"
 
 namespace tarvik {
 namespace {
@@ -27,11 +28,7 @@ constexpr std::size_t kLineBytes = 26;
 
 std::vector<std::u16string> LinesOf(const std::filesystem::path& path) {
     Utf16LineReader reader = Utf16LineReader::FromFile(path);
-    std::vector<std::u16string> lines;
-    while (const auto line = reader.Next()) {
-        lines.emplace_back(*line);
-    }
-    return lines;
+    return testing::ReadAllLines(reader);
 }
 
 // Polls the condition (about five seconds at most) and tells its last answer.
