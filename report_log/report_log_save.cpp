@@ -44,6 +44,26 @@ class Descriptor {
     int fd_;
 };
 
+// Symbolic links followed before the chain counts as a loop, as the system counts them.
+constexpr int kMostLinksFollowed = 40;
+
+// Where a chain of symbolic links ends, even where nothing is there yet, so that Save writes
+// the file the link names instead of putting a file in the link's place.
+std::error_code FollowLinks(std::filesystem::path& path) {
+    for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            return {};
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) {
+            return error;
+        }
+        path = path.parent_path() / next;  // an absolute `next` replaces the whole path
+    }
+    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
 // Opens an existing target for writing (without changing it) and locks it, so that a file
 // another program holds, or that we may not write, is refused before anything is written.
 // The descriptor stays -1 when there is no target yet.
@@ -129,14 +149,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
                               const ReportArray& reports, FileOps& ops) {
-    std::error_code error;
     std::filesystem::path target = path;
-    // A missing target is no error here; it is made.
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-        target = std::filesystem::weakly_canonical(path, error);
-        if (error) {
-            return error;
-        }
+    std::error_code error = FollowLinks(target);
+    if (error) {
+        return error;
     }
     Descriptor locked;
     if ((error = LockExistingTarget(target, locked))) {

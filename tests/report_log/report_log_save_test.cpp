@@ -111,5 +111,22 @@ TEST(ReportLogSaveTest, SaveReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
                                                                std::filesystem::perms::group_read);
 }
 
+TEST(ReportLogSaveTest, SaveThroughADanglingLinkOrAChainOfLinksWritesWhereTheyLead) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink("sub/new.csv", dir / "dangling.csv");
+    std::filesystem::create_symlink("dangling.csv", dir / "chain.csv");
+    std::filesystem::create_symlink("loop.csv", dir / "loop.csv");
+
+    ASSERT_FALSE(SaveReportLog(dir / "chain.csv", {}, ReportArray{}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "chain.csv"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.csv"));
+    EXPECT_EQ(ReadReportLogFile(dir / "sub" / "new.csv").dataLines, kReportStoreSize);
+
+    EXPECT_EQ(SaveReportLog(dir / "loop.csv", {}, ReportArray{}),
+              std::errc::too_many_symbolic_link_levels);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop.csv"));
+}
+
 }  // namespace
 }  // namespace tarvik::trace
