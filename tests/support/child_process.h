@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -17,17 +21,22 @@ extern char** environ;
 // Runs a built program as a user would, its output going to files.
 namespace tarvik::testing {
 
-// Starts `program` with its standard output and error going to files in `dir`, in
-// `environment` (this process's by default); -1 when it cannot be started.
+// Starts `program` with its standard output and error going to files in `dir` (or its standard
+// output to `outFd`), in `environment` (this process's by default); -1 when it cannot be
+// started.
 inline pid_t StartProgram(const TempDir& dir, const std::string& program,
                           const std::vector<std::string>& arguments,
-                          char* const* environment = environ) {
+                          char* const* environment = environ, int outFd = -1) {
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -58,6 +67,22 @@ inline ToolOutcome Finish(const TempDir& dir, pid_t pid) {
     outcome.out = ReadBytes(dir / "stdout.txt");
     outcome.err = ReadBytes(dir / "stderr.txt");
     return outcome;
+}
+
+// The exit status of the program StartProgram started, once it ends within `limit`; none
+// (and the program killed) when it does not.
+inline std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace tarvik::testing

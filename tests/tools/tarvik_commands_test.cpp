@@ -405,7 +405,7 @@ TEST(TarvikCaptureTest, ASensorThatGoesAwayEndsTheBlockAndFailsWithStatusOne) {
 TEST(TarvikCaptureTest, InterruptOrTerminateEndsTheBlockWithStatusZero) {
     const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
     TempDir dir;
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const std::string path = (dir / ("run" + std::to_string(signal) + ".csv")).string();
         ToolOutcome outcome;
@@ -446,8 +446,6 @@ TEST(TarvikCaptureTest, AReportLogThatCannotBeWrittenFailsWithTheReason) {
          "tarvik: cannot create the report log '" + missing + "': No such file or directory\n"},
         {held, "tarvik: cannot create the report log '" + held +
                    "': The file is in use by another program.\n"},
-        {"/dev/full",
-         "tarvik: cannot create the report log '/dev/full': No space left on device\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,11 +1,15 @@
 // Runs the built tarvik executable on scenario files, as a user would.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +207,57 @@ TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     EXPECT_EQ(failed.err,
               "tarvik: writing the report log '" + limited + "' failed: File too large\n");
     EXPECT_TRUE(testing::ReadUtf16LeAscii(limited).ends_with(";\t0;\r\n")) << "lines stay whole";
+}
+
+TEST(TarvikProgramTest, CaptureRefusesAnOutputThatIsNoRegularFileBeforeTouchingTheSensor) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const std::string fifo = (dir / "fifo.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& output : {fifo, dir.Path().string(), std::string("/dev/full")}) {
+        for (const char* command : {"capture", "record"}) {
+            const ToolOutcome outcome =
+                RunTarvik(dir, {simulate, command, "B1", "--output", output, "--force"});
+            EXPECT_EQ(outcome.status, 2) << command << " " << output;
+            EXPECT_EQ(outcome.err, "tarvik: '" + output + "' is not a regular file\n");
+        }
+    }
+}
+
+// Bytes waiting in a pipe.
+int Waiting(int readEnd) {
+    int bytes = 0;
+    return ::ioctl(readEnd, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+TEST(TarvikProgramTest, CaptureIntoAPipeNobodyReadsEndsOnEveryStopSignal) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+        // A small pipe, so it is full after a second or two of reports.
+        ASSERT_GT(::fcntl(pipeEnds[1], F_SETPIPE_SZ, 8192), 0);
+        const pid_t capture =
+            StartProgram(dir, TARVIK_EXECUTABLE, {simulate, "capture", "B1"}, environ, pipeEnds[1]);
+        ::close(pipeEnds[1]);
+        // Full once it stops growing.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int waiting = 0;
+        for (int still = 0; still < 10 && std::chrono::steady_clock::now() < deadline;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const int now = Waiting(pipeEnds[0]);
+            still = now == waiting ? still + 1 : 0;
+            waiting = now;
+        }
+        ASSERT_GE(waiting, 4096) << "the pipe never filled";
+        ASSERT_EQ(::kill(capture, signal), 0);
+        const std::optional<int> status = testing::WaitForExit(capture, std::chrono::seconds(10));
+        ::close(pipeEnds[0]);
+        ASSERT_TRUE(status) << "the signal did not end the capture";
+        EXPECT_EQ(*status, 128 + signal);
+    }
 }
 
 }  // namespace

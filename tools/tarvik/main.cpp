@@ -12,10 +12,14 @@
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/console.h"
+#include "tools/tarvik/stoppable_output.h"
 
 int main(int argc, char** argv) {
     using namespace tarvik::cli;
-    const Console console{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1};
+    // Results go through a buffer of our own, so a stop request ends a run whose reader stalls.
+    StoppableOutput standardOutput(STDOUT_FILENO);
+    std::ostream out(&standardOutput);
+    const Console console{out, std::cerr, ::isatty(STDERR_FILENO) == 1};
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.action) {

@@ -9,16 +9,25 @@ ExistingFile ExistingOutput(const Invocation& invocation) {
 }
 
 std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Console& console) {
-    if (!invocation.outputPath || invocation.replaceOutput) {
+    if (!invocation.outputPath) {
+        return std::nullopt;
+    }
+    const std::string& path = *invocation.outputPath;
+    // A pipe or a device could block the run where no signal ends it, or never hold a file.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return Complain(console, "'" + path + "' is not a regular file", kExitUsage);
+    }
+    if (invocation.replaceOutput) {
         return std::nullopt;
     }
     // A link counts as there even when it leads nowhere. A name that cannot be looked at is
     // left to the creation, which then names the system's reason.
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(*invocation.outputPath, error))) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return std::nullopt;
     }
-    return OutputExists(console, *invocation.outputPath);
+    return OutputExists(console, path);
 }
 
 int OutputExists(const Console& console, const std::string& path) {

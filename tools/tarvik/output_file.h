@@ -13,7 +13,8 @@ namespace tarvik::cli {
 // What creating the output file does with one that is there: refuse it unless --force.
 ExistingFile ExistingOutput(const Invocation& invocation);
 
-// Refuses an existing output file up front, before any sensor is touched: the exit status after
+// Refuses up front, before any sensor is touched, an output that is there but no regular file
+// (a pipe, a device, a folder) and, without --force, any existing one: the exit status after
 // the message; none when the command may go on. The file is still created with
 // ExistingOutput(), so one that appears in between is refused too.
 std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Console& console);

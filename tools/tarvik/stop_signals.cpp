@@ -9,24 +9,25 @@ namespace tarvik::cli {
 namespace {
 
 // A handler may touch lock-free atomics only.
-static_assert(std::atomic<bool>::is_always_lock_free);
-std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> stopSignal{0};  // the last stop signal, 0 before any
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous[std::size(kStopSignals)];
 
-void RequestStop(int) {
-    stopRequested.store(true);
+void RequestStop(int signal) {
+    stopSignal.store(signal);
 }
 
 }  // namespace
 
 StopSignals::StopSignals() {
-    stopRequested.store(false);
+    stopSignal.store(0);
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);
-    // Interrupted calls resume: the command looks at the flag on its own tick.
+    // Interrupted calls resume: the command looks at the flag on its own tick, and output that
+    // may block looks at it while it waits (StoppableOutput).
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
         sigaction(kStopSignals[i], &action, &previous[i]);
@@ -39,8 +40,12 @@ StopSignals::~StopSignals() {
     }
 }
 
-bool StopSignals::StopRequested() const {
-    return stopRequested.load();
+bool StopSignals::StopRequested() {
+    return stopSignal.load() != 0;
+}
+
+int StopSignals::InterruptedStatus() {
+    return 128 + stopSignal.load();
 }
 
 }  // namespace tarvik::cli

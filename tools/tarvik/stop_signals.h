@@ -2,9 +2,9 @@
 
 namespace tarvik::cli {
 
-// While it lives, Ctrl+C (SIGINT) and SIGTERM only ask the running command to stop, so it can
-// close its files properly; afterwards the signals act as before. The handler just sets a flag.
-// One at a time.
+// While it lives, Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) only ask the running
+// command to stop, so it can close its files properly; afterwards the signals act as before. The
+// handler just notes the signal. One at a time.
 class StopSignals {
   public:
     StopSignals();
@@ -12,8 +12,12 @@ class StopSignals {
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // Whether one of the signals came since this object was made.
-    bool StopRequested() const;
+    // Whether one of the signals came since the last StopSignals was made; safe on any thread.
+    static bool StopRequested();
+
+    // The exit status of a run a signal cut short, as a shell reports one: 128 plus the
+    // signal's number.
+    static int InterruptedStatus();
 };
 
 }  // namespace tarvik::cli

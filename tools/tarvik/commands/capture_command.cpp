@@ -106,7 +106,7 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     std::error_code writeError;
     std::int64_t reports = 0;  // measured and written
     const auto step = [&] {
-        if (stopSignals.StopRequested()) {
+        if (StopSignals::StopRequested()) {
             return false;
         }
         if (!presence.StillPresent()) {
@@ -147,6 +147,10 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     }
     if (session.SensorGone()) {
         return SensorWentAway(console, invocation.serial, reports, "reports");
+    }
+    if (!console.out && StopSignals::StopRequested()) {
+        // The reader of the lines stalled, and the signal ended the wait for it.
+        return StopSignals::InterruptedStatus();
     }
     return console.out ? kExitSuccess : kExitFailure;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <streambuf>
+
+namespace tarvik::cli {
+
+// A stream buffer over a file descriptor (standard output) whose writes never block past a
+// stop request: where the reader stalls (a full pipe nobody reads), it waits for room only
+// until StopSignals says to stop, then fails, so the run ends as the signal asked. Output that
+// can go on is still written after a stop request.
+class StoppableOutput final : public std::streambuf {
+  public:
+    explicit StoppableOutput(int fd) : fd_(fd) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+    StoppableOutput(const StoppableOutput&) = delete;
+    StoppableOutput& operator=(const StoppableOutput&) = delete;
+    ~StoppableOutput() override { sync(); }
+
+  protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+  private:
+    // Writes the buffered bytes; false when they could not all be written.
+    bool Drain();
+
+    int fd_;
+    std::array<char, 4096> buffer_{};
+};
+
+}  // namespace tarvik::cli
