@@ -166,7 +166,7 @@ void CQuavern10View::ShowReadOut(std::int32_t x) {
     }};
     for (std::size_t axis = 0; axis < values.size(); ++axis) {
         host_.SetPaneText(kFirstValuePane + static_cast<int>(axis),
-                           QString::fromLatin1(values[axis].first).arg(values[axis].second));
+                          QString::fromLatin1(values[axis].first).arg(values[axis].second));
     }
 }
 
@@ -365,8 +365,8 @@ void CQuavern10View::OnRecordFile() {
         return;
     }
     if (const std::error_code error = liveFile_.Create(chosen->path, CurrentHeader())) {
-        ShowReportLogFailure(prompts_, window(), kRecordFileCaption, QStringLiteral("Cannot create"),
-                             chosen->path, error);
+        ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
+                             QStringLiteral("Cannot create"), chosen->path, error);
         return;
     }
     store_.Clear();

@@ -37,9 +37,9 @@ struct MeasurementTick {
 // tick, or tarvik capture) owns it during a run and shows what Tick returns.
 //
 // The store, where there is one, and the live record file must outlive the session; without a
-// store (tarvik capture, which shows no traces) the reports are only counted and recorded. SetStream, SetModel,
-// ResetCounters and ResetMinMax belong to the time when no tick runs; the two flags may change at
-// any time from another thread.
+// store (tarvik capture, which shows no traces) the reports are only counted and recorded.
+// SetStream, SetModel, ResetCounters and ResetMinMax belong to the time when no tick runs; the two
+// flags may change at any time from another thread.
 class MeasurementSession {
   public:
     MeasurementSession(ReportStore* store, LiveRecordFile& liveFile);

@@ -5,8 +5,8 @@
 
 namespace tarvik::trace {
 
-ReportLogHeader ReportLogHeaderNow(std::uint16_t modelId, std::string serial,
-                                   std::string rangeText, std::string bandwidthText) {
+ReportLogHeader ReportLogHeaderNow(std::uint16_t modelId, std::string serial, std::string rangeText,
+                                   std::string bandwidthText) {
     ReportLogHeader header;
     header.modelId = modelId;
     header.serial = std::move(serial);
