@@ -1,7 +1,7 @@
 // The trace program's tick as `tarvik capture` runs it, for 60 s: a counted tick at 8 ms, each
 // call one MeasurementSession::Tick reading a simulated sensor's stream and writing its line to a
-// live record file (argument 1) or only pushing it into the store (argument 0), which tells a
-// stall on the disk from one of the tick. Counts the ticks against the 7,500 that 60 s hold,
+// live record file (argument 1) or only reading it (argument 0), which tells a stall on the disk
+// from one of the tick. Counts the ticks against the 7,500 that 60 s hold,
 // measures each call's lateness against start + k * period and the longest gap between calls.
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,6 @@
 #include "tools/tarvik/counted_ticks.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
-#include "trace/core/report_store.h"
 
 namespace {
 
@@ -47,13 +46,12 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
                            tarvik::Placement::EnumerationOrder);
         const std::filesystem::path path =
             std::filesystem::temp_directory_path() / "capture_tick_bench.csv";
-        tarvik::trace::ReportStore store;
         tarvik::trace::LiveRecordFile liveFile;
         if (liveFile.Create(path, tarvik::trace::ReportLogHeader{}) || liveFile.BeginBlock()) {
             state.SkipWithError("cannot create the live record file");
             return;
         }
-        tarvik::trace::MeasurementSession session(store, liveFile);
+        tarvik::trace::MeasurementSession session(nullptr, liveFile);  // as capture, no store
         session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
         session.SetRecording(state.range(0) != 0);
 

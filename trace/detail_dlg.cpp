@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QThread>
 
 #include "ui/dialog_units.h"
 #include "ui/requested_font.h"
@@ -69,19 +70,8 @@ void CDetailDlg::CreateControls() {
     }
 }
 
-void CDetailDlg::UpdateMinMax(std::uint16_t x, std::uint16_t y, std::uint16_t z,
-                              std::uint16_t modelId) {
-    const MinMaxChanges changes = values_.Count(x, y, z, modelId);
-    if (!changes.Any()) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, changes, resetsBefore = resets_] { ShowChanges(changes, resetsBefore); },
-        Qt::QueuedConnection);
-}
-
 void CDetailDlg::ResetMinMax() {
-    values_.Reset();
+    Q_ASSERT(QThread::currentThread() == thread());
     ++resets_;
     for (QLabel* text : minTexts_) {
         text->setText(QStringLiteral("0"));
@@ -91,8 +81,9 @@ void CDetailDlg::ResetMinMax() {
     }
 }
 
-void CDetailDlg::ShowChanges(const MinMaxChanges& changes, unsigned resetsBefore) {
-    if (resetsBefore != resets_) {
+void CDetailDlg::ShowChanges(const MinMaxChanges& changes, unsigned resetsThen) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (resetsThen != resets_) {
         return;
     }
     for (std::size_t axis = 0; axis < 3; ++axis) {

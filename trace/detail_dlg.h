@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <array>
-#include <cstdint>
 
 #include "trace/core/min_max_values.h"
 #include "trace/tool_window.h"
@@ -25,21 +24,17 @@ class CDetailDlg final : public ToolWindow {
     // Made hidden, every value 0.
     explicit CDetailDlg(QWidget* parent);
 
-    // Called by the measuring tick on its own thread for every new report; each 20th is
-    // examined, and the texts whose values changed are written on the window's thread.
-    void UpdateMinMax(std::uint16_t x, std::uint16_t y, std::uint16_t z, std::uint16_t modelId);
-    // UI thread, only while no tick runs: every value and the report count back to 0.
+    // Shows the values that changed. `resetsThen` is Resets() when the measuring run that
+    // counted them began: changes still queued from before a reset are dropped.
+    void ShowChanges(const MinMaxChanges& changes, unsigned resetsThen);
+    // Every value back to 0, as the counting starts again.
     void ResetMinMax();
+    unsigned Resets() const { return resets_; }
 
   private:
     void CreateControls();
-    void ShowChanges(const MinMaxChanges& changes, unsigned resetsBefore);
 
-    // Both without a lock: the tick's Start and Stop (its thread's start and join) order every
-    // UpdateMinMax after and before the UI thread's own use, and ResetMinMax runs only while no
-    // tick runs.
-    MinMaxValues values_;
-    unsigned resets_ = 0;  // a change still queued from before a reset is dropped
+    unsigned resets_ = 0;
 
     QFont valueFont_;
     std::array<QLabel*, 3> minTexts_{};

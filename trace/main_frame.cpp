@@ -23,7 +23,7 @@ CMainFrame::CMainFrame(platform::DeviceServices& services, ui::Prompts& prompts,
     OnCreate();
 }
 
-// The view's tick reads the device-unavailable flag: it ends before the frame's members go.
+// The view and its tick end before the frame's members the view uses go.
 CMainFrame::~CMainFrame() {
     delete view_;
 }
@@ -47,7 +47,7 @@ void CMainFrame::OnCreate() {
     // Ctrl+P reaches Screenshot also while the toolbar is hidden.
     addAction(actions_.screenshot);
 
-    view_ = new CQuavern10View(services_, prompts_, *this);
+    view_ = new CQuavern10View(services_, prompts_, *this, this);
     setCentralWidget(view_);
     ShowCommandStates(view_->States());
     ConnectCommands();
@@ -96,7 +96,29 @@ std::optional<SensorIdentity> CMainFrame::SensorAt(int index) const {
 
 void CMainFrame::SetSelection(const SensorIdentity& sensor) {
     selection_ = sensor;
-    deviceUnavailable_ = false;
+    SetDeviceUnavailable(false);
+}
+
+// The view's measurement learns it here, once, rather than asking on every tick.
+void CMainFrame::SetDeviceUnavailable(bool unavailable) {
+    deviceUnavailable_ = unavailable;
+    view_->SetSensorGone(unavailable);
+}
+
+void CMainFrame::ShowSettingChoices(const SettingChoices& choices) {
+    toolBar_->ShowSettings(choices);
+}
+
+bool CMainFrame::ListsSettings() const {
+    return toolBar_->ListsSettings();
+}
+
+QString CMainFrame::RangeText() const {
+    return toolBar_->RangeBox()->currentText();
+}
+
+QString CMainFrame::BandwidthText() const {
+    return toolBar_->BandwidthBox()->currentText();
 }
 
 void CMainFrame::ShowCommandStates(const CommandStates& states) {
@@ -128,13 +150,13 @@ void CMainFrame::FillDeviceList() {
 void CMainFrame::OnDeviceChange() {
     FillDeviceList();
     if (const std::optional<int> entry = FindEntry(listing_, selection_)) {
-        deviceUnavailable_ = false;
+        SetDeviceUnavailable(false);
         toolBar_->SensorBox()->setCurrentIndex(*entry);
         return;
     }
     toolBar_->SensorBox()->setCurrentIndex(-1);
     toolBar_->ShowNoSettings();
-    deviceUnavailable_ = true;
+    SetDeviceUnavailable(true);
     selection_ = {};
 }
 

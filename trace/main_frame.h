@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
-#include <atomic>
 #include <memory>
 #include <optional>
 
 #include "platform/device_services.h"
 #include "trace/command_actions.h"
 #include "trace/device_table.h"
+#include "trace/view_host.h"
 #include "ui/prompts.h"
 
 namespace tarvik::trace {
@@ -19,8 +19,9 @@ class StatusPanes;
 
 // Quavern's main window: menu bar, toolbar with the sensor, range and bandwidth boxes, status
 // bar and the view. Keeps the list of attached sensors current as they come and go, and
-// remembers the sensor the user chose and whether it is still attached.
-class CMainFrame final : public QMainWindow {
+// remembers the sensor the user chose and whether it is still attached. Its view reaches it as
+// the view's host.
+class CMainFrame final : public QMainWindow, public ViewHost {
     Q_OBJECT
 
   public:
@@ -36,22 +37,27 @@ class CMainFrame final : public QMainWindow {
     const CommandActions& Actions() const { return actions_; }
 
     // The device table slot of a sensor box entry; none for an index outside the table.
-    std::optional<SensorIdentity> SensorAt(int index) const;
+    std::optional<SensorIdentity> SensorAt(int index) const override;
 
     // The sensor chosen last; none (product 0, empty serial) before a choice and after it was
     // found missing.
     const SensorIdentity& Selection() const { return selection_; }
     // Makes `sensor` the chosen one, which is attached.
-    void SetSelection(const SensorIdentity& sensor);
-    // Set when a change of the attached sensors no longer lists the chosen sensor. Safe to read
-    // from any thread.
-    bool DeviceUnavailable() const { return deviceUnavailable_.load(); }
+    void SetSelection(const SensorIdentity& sensor) override;
+    // Set when a change of the attached sensors no longer lists the chosen sensor; the view is
+    // told at once.
+    bool DeviceUnavailable() const { return deviceUnavailable_; }
+
+    void ShowSettingChoices(const SettingChoices& choices) override;
+    bool ListsSettings() const override;
+    QString RangeText() const override;
+    QString BandwidthText() const override;
 
     // Enables the commands and the three boxes as the view's states say.
-    void ShowCommandStates(const CommandStates& states);
+    void ShowCommandStates(const CommandStates& states) override;
 
     QString PaneText(int pane) const;
-    void SetPaneText(int pane, const QString& text);
+    void SetPaneText(int pane, const QString& text) override;
 
   protected:
     // Ends a running measurement first.
@@ -63,6 +69,7 @@ class CMainFrame final : public QMainWindow {
     void ConnectCommands();
     void FillDeviceList();
     void OnDeviceChange();
+    void SetDeviceUnavailable(bool unavailable);
 
     platform::DeviceServices& services_;
     ui::Prompts& prompts_;
@@ -73,7 +80,7 @@ class CMainFrame final : public QMainWindow {
 
     SensorListing listing_;
     SensorIdentity selection_;
-    std::atomic<bool> deviceUnavailable_{false};
+    bool deviceUnavailable_ = false;
 };
 
 }  // namespace tarvik::trace

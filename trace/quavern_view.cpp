@@ -1,15 +1,14 @@
 #include "trace/quavern_view.h"
 
-#include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "report_log/report_log_reader.h"
 #include "report_log/report_log_save.h"
-#include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "trace/about_dlg.h"
@@ -18,12 +17,11 @@
 #include "trace/display/label_font.h"
 #include "trace/display/trace_drawing.h"
 #include "trace/display/trace_surface.h"
-#include "trace/main_frame.h"
-#include "trace/main_toolbar.h"
 #include "trace/report_log_dialogs.h"
 #include "trace/screenshot_command.h"
 #include "trace/sensor_settings.h"
 #include "trace/tools_dlg.h"
+#include "trace/view_host.h"
 #include "ui/open_failure_message.h"
 
 namespace tarvik::trace {
@@ -62,11 +60,11 @@ ReportLogReading ReadOwnLiveRecordFile(const std::filesystem::path& path) {
 }  // namespace
 
 CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& prompts,
-                               CMainFrame& frame)
-    : QWidget(&frame),
+                               ViewHost& host, QWidget* parent)
+    : QWidget(parent),
       services_(services),
       prompts_(prompts),
-      frame_(frame),
+      host_(host),
       tools_(new CToolsDlg(this)),
       detail_(new CDetailDlg(this)),
       surface_(MakeTraceSurface()),
@@ -84,6 +82,7 @@ CQuavern10View::~CQuavern10View() {
 }
 
 void CQuavern10View::paintEvent(QPaintEvent*) {
+    Q_ASSERT(QThread::currentThread() == thread());
     DrawPass();
     // The view's maximum size keeps the client inside the surface.
     QPainter painter(this);
@@ -165,13 +164,13 @@ void CQuavern10View::ShowReadOut(std::int32_t x) {
         {"Z: %1", report.z - kReadOutZero},
     }};
     for (std::size_t axis = 0; axis < values.size(); ++axis) {
-        frame_.SetPaneText(kFirstValuePane + static_cast<int>(axis),
-                           QString::fromLatin1(values[axis].first).arg(values[axis].second));
+        host_.SetPaneText(kFirstValuePane + static_cast<int>(axis),
+                          QString::fromLatin1(values[axis].first).arg(values[axis].second));
     }
 }
 
 void CQuavern10View::OnSetDevice(int index) {
-    const std::optional<SensorIdentity> sensor = frame_.SensorAt(index);
+    const std::optional<SensorIdentity> sensor = host_.SensorAt(index);
     if (!sensor) {
         return;
     }
@@ -179,33 +178,37 @@ void CQuavern10View::OnSetDevice(int index) {
     serial_ = QString::fromStdU16String(sensor->serial);
     if (const auto failure = OpenSensor(services_, connection_, sensor->serial, sensor->product,
                                         Placement::EnumerationOrder)) {
-        ui::ShowOpenFailure(prompts_, &frame_, serial_, *failure);
+        ui::ShowOpenFailure(prompts_, window(), serial_, *failure);
     }
     // Another product of the vendor is measured as it is set.
     if (const auto choices = ReadSettingChoices(connection_.Command(), modelId_)) {
-        frame_.ToolBar().ShowSettings(*choices);
+        host_.ShowSettingChoices(*choices);
     }
     Apply(ViewEvent::SensorSelected);
-    frame_.SetSelection(*sensor);
+    host_.SetSelection(*sensor);
 }
 
 void CQuavern10View::OnSetRange(int index) {
     const std::optional<SensorModel> model = ModelOfProduct(modelId_);
-    if (model && index >= 0 && frame_.ToolBar().ListsSettings()) {
+    if (model && index >= 0 && host_.ListsSettings()) {
         WriteRangeCode(connection_.Command(), *model, index);
     }
 }
 
 void CQuavern10View::OnSetBandwidth(int index) {
     const std::optional<SensorModel> model = ModelOfProduct(modelId_);
-    if (model && index >= 0 && frame_.ToolBar().ListsSettings()) {
+    if (model && index >= 0 && host_.ListsSettings()) {
         WriteBandwidthCode(connection_.Command(), *model, index);
     }
 }
 
+void CQuavern10View::SetSensorGone(bool gone) {
+    session_.SetSensorGone(gone);
+}
+
 void CQuavern10View::OnStartStop() {
-    if (frame_.DeviceUnavailable()) {
-        prompts_.ShowMessage(&frame_,
+    if (session_.SensorGone()) {
+        prompts_.ShowMessage(window(),
                              QStringLiteral("The Device is not available or not connected.\n"
                                             "Please choose an other or try again."),
                              QStringLiteral("Malfunction"), ui::MessageButtons::Ok,
@@ -220,20 +223,17 @@ void CQuavern10View::OnStartStop() {
 }
 
 void CQuavern10View::StartMeasuring() {
-    if (modelId_ == PRODUCT_ID_TRKBAS) {
-        const int centre = StreamCentreValue(SensorModel::TRKBAS);
-        zero_ = {centre, centre, centre};
-    } else if (modelId_ == PRODUCT_ID_TRKPRIM) {
-        // The range register is read before the zero report; its value is not used.
-        ReadRegister(connection_.Command(), kRegisterPrimRange);
-        SendZeroReport(connection_.Command());
-        zero_ = {};
+    if (const std::optional<ZeroPoints> zero =
+            ZeroPointsForMeasuring(modelId_, connection_.Command())) {
+        zero_ = *zero;
     }
     const std::error_code beginFailure = liveFile_.BeginBlock();
     session_.SetStream(connection_.Stream(), connection_.caps.inputReportByteLength);
+    session_.SetModel(modelId_);
     measuring_ = true;
     const unsigned run = ++run_;
-    tick_.Start(std::chrono::milliseconds(kTickPeriodMs), [this, run] { SampleTick(run); });
+    tick_.Start(std::chrono::milliseconds(kTickPeriodMs),
+                [this, run, minMaxResets = detail_->Resets()] { SampleTick(run, minMaxResets); });
     repaintClock_.Start(std::chrono::milliseconds(kTickPeriodMs));
     Apply(ViewEvent::MeasuringStarted);
     if (beginFailure) {
@@ -258,9 +258,9 @@ void CQuavern10View::StopMeasuring() {
     }
 }
 
-// The tick thread: nothing here waits for the UI thread.
-void CQuavern10View::SampleTick(unsigned run) {
-    session_.SetSensorGone(frame_.DeviceUnavailable());
+// The tick thread: nothing here waits for the UI thread, and no window is touched but through
+// queued calls.
+void CQuavern10View::SampleTick(unsigned run, unsigned minMaxResets) {
     const MeasurementTick tick = session_.Tick();
     if (tick.sensorGone) {
         tick_.Stop();
@@ -268,7 +268,11 @@ void CQuavern10View::SampleTick(unsigned run) {
         return;
     }
     repaintClock_.Request();
-    detail_->UpdateMinMax(tick.counts.x, tick.counts.y, tick.counts.z, modelId_);
+    if (tick.minMax.Any()) {
+        Queue(detail_, [detail = detail_, changes = tick.minMax, minMaxResets] {
+            detail->ShowChanges(changes, minMaxResets);
+        });
+    }
     if (tick.recordFailure) {
         Queue(this, [this, error = tick.recordFailure] { OnRecordFailure(error); });
     }
@@ -276,25 +280,28 @@ void CQuavern10View::SampleTick(unsigned run) {
 
 // A later run may have begun before this news of an earlier one arrived.
 void CQuavern10View::OnSensorLost(unsigned run) {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (run == run_) {
         StopMeasuring();
     }
 }
 
 void CQuavern10View::OnRecordFailure(std::error_code error) {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (!liveFile_.IsOpen()) {
         return;
     }
     const std::filesystem::path path = liveFile_.Path();
     session_.SetRecording(false);
     liveFile_.Close();
-    frame_.SetPaneText(kRecordPane, QString::fromLatin1(kNoRecordPaneText));
-    ShowReportLogFailure(prompts_, &frame_, kRecordFileCaption,
+    host_.SetPaneText(kRecordPane, QString::fromLatin1(kNoRecordPaneText));
+    ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
                          QStringLiteral("Recording stopped: writing failed to"), path, error);
 }
 
 void CQuavern10View::OnFileNew() {
     store_.Clear();
+    session_.ResetMinMax();
     detail_->ResetMinMax();
     viewState_.ReturnLiveAtNextPass();
     session_.SetRecording(false);
@@ -303,13 +310,13 @@ void CQuavern10View::OnFileNew() {
     session_.ResetCounters();
     update();
     if (closeFailure) {
-        ShowReportLogFailure(prompts_, &frame_, kRecordFileCaption,
+        ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
                              QStringLiteral("Writing failed to"), path, closeFailure);
     }
 }
 
 void CQuavern10View::OnFileOpen() {
-    if (const auto path = AskReportLogToOpen(prompts_, &frame_)) {
+    if (const auto path = AskReportLogToOpen(prompts_, window())) {
         OpenReportLog(*path);
     }
 }
@@ -321,55 +328,55 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     ReportLogReading reading =
         ownLiveFile ? ReadOwnLiveRecordFile(liveFile_.Path()) : ReadReportLogFile(path);
     if (reading.error) {
-        ShowReportLogFailure(prompts_, &frame_, kAppTitle, QStringLiteral("Cannot open"), path,
+        ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot open"), path,
                              reading.error);
         return;
     }
     if (reading.TooManyLines()) {
-        prompts_.ShowMessage(&frame_, QString::fromLatin1(kTooManyLinesMessage), kAppTitle,
+        prompts_.ShowMessage(window(), QString::fromLatin1(kTooManyLinesMessage), kAppTitle,
                              ui::MessageButtons::Ok, ui::MessageIcon::Warning);
     }
     store_.Replace(std::move(reading.reports));
     zero_ = {};
     update();
     if (reading.NoReports()) {
-        prompts_.ShowMessage(&frame_, QString::fromStdString(NoReportsFoundMessage(path)),
+        prompts_.ShowMessage(window(), QString::fromStdString(NoReportsFoundMessage(path)),
                              kAppTitle, ui::MessageButtons::Ok, ui::MessageIcon::Information);
     }
 }
 
 void CQuavern10View::OnFileSave() {
-    const auto chosen = AskReportLogToWrite(prompts_, &frame_);
+    const auto chosen = AskReportLogToWrite(prompts_, window());
     if (!chosen) {
         return;
     }
     if (const std::error_code error =
             SaveReportLog(chosen->path, CurrentHeader(), *store_.Snapshot())) {
-        ShowReportLogFailure(prompts_, &frame_, kAppTitle, QStringLiteral("Cannot save"),
+        ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot save"),
                              chosen->path, error);
     }
 }
 
 // Until the new file exists with its header, the shown reports and the earlier file stay.
 void CQuavern10View::OnRecordFile() {
-    const auto chosen = AskReportLogToWrite(prompts_, &frame_);
+    const auto chosen = AskReportLogToWrite(prompts_, window());
     if (!chosen) {
         return;
     }
     if (const std::error_code error = liveFile_.Create(chosen->path, CurrentHeader())) {
-        ShowReportLogFailure(prompts_, &frame_, kRecordFileCaption, QStringLiteral("Cannot create"),
-                             chosen->path, error);
+        ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
+                             QStringLiteral("Cannot create"), chosen->path, error);
         return;
     }
     store_.Clear();
     session_.ResetCounters();
     session_.SetRecording(true);
-    frame_.SetPaneText(kRecordPane, QString::fromStdString(RecordFilePaneText(chosen->chosen)));
+    host_.SetPaneText(kRecordPane, QString::fromStdString(RecordFilePaneText(chosen->chosen)));
     update();
 }
 
 void CQuavern10View::OnAppAbout() {
-    CAboutDlg about(&frame_);
+    CAboutDlg about(window());
     about.exec();
 }
 
@@ -384,22 +391,17 @@ void CQuavern10View::OnShowDetails() {
 // The surface holds the last pass; the command is disabled while measuring, so no pass runs
 // for new reports meanwhile.
 void CQuavern10View::OnScreenshot() {
-    SaveScreenshot(prompts_, &frame_, surface_);
+    SaveScreenshot(prompts_, window(), surface_);
 }
 
 ReportLogHeader CQuavern10View::CurrentHeader() const {
-    ReportLogHeader header;
-    header.modelId = modelId_;
-    header.serial = serial_.toStdString();
-    header.writtenAt = LocalTimeNow();
-    header.rangeText = frame_.ToolBar().RangeBox()->currentText().toStdString();
-    header.bandwidthText = frame_.ToolBar().BandwidthBox()->currentText().toStdString();
-    return header;
+    return {modelId_, serial_.toStdString(), LocalTimeNow(), host_.RangeText().toStdString(),
+            host_.BandwidthText().toStdString()};
 }
 
 void CQuavern10View::Apply(ViewEvent event) {
     states_.Apply(event);
-    frame_.ShowCommandStates(states_);
+    host_.ShowCommandStates(states_);
 }
 
 }  // namespace tarvik::trace

@@ -16,6 +16,7 @@
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
 #include "trace/core/report_store.h"
+#include "trace/core/zero_points.h"
 #include "trace/display/second_mark_labels.h"
 #include "trace/display/trace_view_state.h"
 #include "trace/repaint_clock.h"
@@ -24,31 +25,25 @@
 namespace tarvik::trace {
 
 class CDetailDlg;
-class CMainFrame;
 class CToolsDlg;
-
-// The raw count the drawing shows as zero, per axis.
-struct ZeroPoints {
-    int x = kNeutralCount;
-    int y = kNeutralCount;
-    int z = kNeutralCount;
-    friend bool operator==(const ZeroPoints&, const ZeroPoints&) = default;
-};
+class ViewHost;
 
 // The view of the main window: holds the chosen sensor's connection, the report store, the live
 // record file and the measurement, and handles the commands that act on them. Draws the traces
 // on its surface and copies that to the screen; the mouse scrolls back and sets the cursor line.
 // Owns the two tool windows.
 //
-// Threads: the tick reads the sensor and fills the store on a thread of its own; everything it
-// has for the window (repaints, min/max texts, a stop, a record failure) reaches the UI thread
-// queued.
+// Threads: the tick runs the measurement session on a thread of its own; everything it has for
+// the windows (repaints, min/max changes, a stop, a record failure) reaches the UI thread queued,
+// and no window method runs on the tick thread.
 class CQuavern10View final : public QWidget {
     Q_OBJECT
 
   public:
-    // All three must outlive the view.
-    CQuavern10View(platform::DeviceServices& services, ui::Prompts& prompts, CMainFrame& frame);
+    // The services, the prompts and the host must outlive the view; the host is usually the
+    // parent, the main window.
+    CQuavern10View(platform::DeviceServices& services, ui::Prompts& prompts, ViewHost& host,
+                   QWidget* parent);
     // Stops a running tick before the store and the file go.
     ~CQuavern10View() override;
 
@@ -76,6 +71,10 @@ class CQuavern10View final : public QWidget {
     void OnShowDetails();
     void OnScreenshot();
 
+    // Told when a change of the attached sensors drops the chosen sensor, or lists it again;
+    // the next tick reads it, and Start refuses while it is gone.
+    void SetSensorGone(bool gone);
+
     // Opens a report log as Open does once the file is chosen.
     void OpenReportLog(const std::filesystem::path& path);
     // Ends a running measurement as Stop does; for the end of the program.
@@ -91,7 +90,7 @@ class CQuavern10View final : public QWidget {
 
   private:
     void StartMeasuring();
-    void SampleTick(unsigned run);
+    void SampleTick(unsigned run, unsigned minMaxResets);
     void OnSensorLost(unsigned run);
     void OnRecordFailure(std::error_code error);
     ReportLogHeader CurrentHeader() const;
@@ -101,7 +100,7 @@ class CQuavern10View final : public QWidget {
 
     platform::DeviceServices& services_;
     ui::Prompts& prompts_;
-    CMainFrame& frame_;
+    ViewHost& host_;
     CommandStates states_;
 
     std::uint16_t modelId_ = 0;  // the chosen sensor's product identifier
@@ -111,7 +110,7 @@ class CQuavern10View final : public QWidget {
 
     ReportStore store_;
     LiveRecordFile liveFile_;
-    MeasurementSession session_{store_, liveFile_};
+    MeasurementSession session_{&store_, liveFile_};
     PeriodicTick tick_;
     std::atomic<bool> measuring_{false};
     unsigned run_ = 0;  // which Start the running tick belongs to

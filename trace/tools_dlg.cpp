@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QThread>
 #include <algorithm>
 #include <utility>
 
@@ -148,6 +149,7 @@ void CToolsDlg::OnYScaleChanged(int divisor) {
 }
 
 void CToolsDlg::FollowViewHeight(int height) {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (height == 0) {
         return;
     }

@@ -2,7 +2,7 @@
 
 namespace tarvik::trace {
 
-MeasurementSession::MeasurementSession(ReportStore& store, LiveRecordFile& liveFile)
+MeasurementSession::MeasurementSession(ReportStore* store, LiveRecordFile& liveFile)
     : store_(store), liveFile_(liveFile) {}
 
 void MeasurementSession::SetStream(platform::HidInterface* stream, std::size_t reportLength) {
@@ -21,8 +21,11 @@ MeasurementTick MeasurementSession::Tick() {
     tick.second = mark.second;
     // A failed read decodes the previous report again, as the store should show it.
     tick.counts = ReadStreamSample(stream_, reportLength_, buffer_);
-    store_.Push(Report{tick.counts.x, tick.counts.y, tick.counts.z,
-                       static_cast<std::uint16_t>(mark.second)});
+    if (store_ != nullptr) {
+        store_->Push(Report{tick.counts.x, tick.counts.y, tick.counts.z,
+                            static_cast<std::uint16_t>(mark.second)});
+    }
+    tick.minMax = minMax_.Count(tick.counts.x, tick.counts.y, tick.counts.z, modelId_);
     if (recording_) {
         if (const std::error_code error =
                 liveFile_.AppendReport(mark.counter, tick.counts, mark.second)) {

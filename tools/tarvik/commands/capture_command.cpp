@@ -17,7 +17,6 @@
 #include "tools/tarvik/stream_opening.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
-#include "trace/core/report_store.h"
 
 namespace tarvik::cli {
 
@@ -75,9 +74,8 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
 
     // Before the file is made, so that Ctrl+C from now on ends it properly.
     const StopSignals stopSignals;
-    trace::ReportStore store;
     trace::LiveRecordFile liveFile;
-    trace::MeasurementSession session(store, liveFile);
+    trace::MeasurementSession session(nullptr, liveFile);  // nothing shows the reports
     session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;

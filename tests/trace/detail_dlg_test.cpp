@@ -30,19 +30,32 @@ class DetailDlgTest : public ::testing::Test {
         return texts;
     }
 
-    // One examined stride of reports, handed in from a thread of its own as the tick does.
+    // One examined stride of reports counted on a thread of its own, the changes handed to the
+    // window queued, as the view's tick does.
     void MeasureOnATickThread(std::uint16_t x, std::uint16_t y, std::uint16_t z,
                               std::uint16_t modelId) {
-        std::thread tick([&] {
+        std::thread tick([&, resets = dialog.Resets()] {
             for (int report = 0; report < MinMaxValues::kExaminedEvery; ++report) {
-                dialog.UpdateMinMax(x, y, z, modelId);
+                const MinMaxChanges changes = values.Count(x, y, z, modelId);
+                if (changes.Any()) {
+                    QMetaObject::invokeMethod(
+                        &dialog, [this, changes, resets] { dialog.ShowChanges(changes, resets); },
+                        Qt::QueuedConnection);
+                }
             }
         });
         tick.join();
     }
 
+    // As New does: the counting and the window start again.
+    void Reset() {
+        values.Reset();
+        dialog.ResetMinMax();
+    }
+
     QWidget view;
     CDetailDlg dialog{&view};
+    MinMaxValues values;
     const QStringList allZero{"0", "0", "0", "0", "0", "0"};
 };
 
@@ -68,11 +81,11 @@ TEST_F(DetailDlgTest, ResetSetsEverythingBackToZeroAndDropsChangesStillQueued) {
     MeasureOnATickThread(9000, 7000, 8192, PRODUCT_ID_TRKPRIM);
     QCoreApplication::processEvents();
     ASSERT_NE(Values(), allZero);
-    dialog.ResetMinMax();
+    Reset();
     EXPECT_EQ(Values(), allZero);
 
     MeasureOnATickThread(9000, 7000, 8192, PRODUCT_ID_TRKPRIM);
-    dialog.ResetMinMax();  // before the window saw the change
+    Reset();  // before the window saw the change
     QCoreApplication::processEvents();
     EXPECT_EQ(Values(), allZero);
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "report_log/report_log_format.h"
+#include "sensor/identifiers.h"
 #include "tests/support/faulty_file_ops.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_sensor.h"
@@ -48,7 +51,7 @@ class MeasurementSessionTest : public ::testing::Test {
     std::unique_ptr<platform::HidInterface> handle_;
     ReportStore store_;
     LiveRecordFile liveFile_;
-    MeasurementSession session_{store_, liveFile_};
+    MeasurementSession session_{&store_, liveFile_};
 };
 
 TEST_F(MeasurementSessionTest, EveryTickPushesItsReportAndEveryHundredTwentyFifthMarksASecond) {
@@ -87,11 +90,31 @@ TEST_F(MeasurementSessionTest, AGoneSensorEndsTheTickWithoutReadingOrCounting) {
     EXPECT_EQ(session_.Tick().counter, 2);
 }
 
+TEST_F(MeasurementSessionTest, EveryTwentiethTickHandsBackTheMinMaxChangesFromTheModelsZero) {
+    using Extremes = std::array<std::optional<std::int32_t>, 3>;
+    OpenStream(40);
+    session_.SetModel(PRODUCT_ID_TRKPRIM);  // counts from 8192
+    const auto examined = [&] {
+        for (int tick = 1; tick < MinMaxValues::kExaminedEvery; ++tick) {
+            EXPECT_FALSE(session_.Tick().minMax.Any());
+        }
+        return session_.Tick().minMax;
+    };
+    MinMaxChanges changes = examined();  // the report (20, 8192, 8212)
+    EXPECT_EQ(changes.min, (Extremes{-8172, std::nullopt, std::nullopt}));
+    EXPECT_EQ(changes.max, (Extremes{std::nullopt, std::nullopt, 20}));
+
+    session_.ResetMinMax();
+    changes = examined();  // (40, 8192, 8232): a higher minimum counts only after the reset
+    EXPECT_EQ(changes.min, (Extremes{-8152, std::nullopt, std::nullopt}));
+    EXPECT_EQ(changes.max, (Extremes{std::nullopt, std::nullopt, 40}));
+}
+
 TEST_F(MeasurementSessionTest, RecordingWritesCountedLinesAndAFailedLineIsToldOnce) {
     testing::TempDir dir;
     testing::FaultyFileOps ops;
     LiveRecordFile file(ops);
-    MeasurementSession session(store_, file);
+    MeasurementSession session(nullptr, file);  // recording needs no store
     testing::ScriptedInterface stream = testing::StreamInterface("s", u"S");
     for (int i = 0; i < 4; ++i) {
         stream.answers.push_back(StreamReport(512, 512, 512));
