@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "recorder/record_file.h"
+#include "recorder/core/record_file.h"
 #include "report_log/report_log_reader.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"

@@ -1,8 +1,8 @@
 #include <chrono>
 
-#include "recorder/record_file.h"
-#include "recorder/record_line.h"
-#include "recorder/recording_session.h"
+#include "recorder/core/record_file.h"
+#include "recorder/core/record_line.h"
+#include "recorder/core/recording_session.h"
 #include "sensor/file_error_text.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"

@@ -1,4 +1,4 @@
-#include "recorder/sampling_interval.h"
+#include "recorder/core/sampling_interval.h"
 
 namespace tarvik::recorder {
 
