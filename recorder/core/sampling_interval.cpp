@@ -3,8 +3,8 @@
 namespace tarvik::recorder {
 
 std::vector<int> MillisecondChoices() {
-    std::vector<int> choices{0, 8, 16, 25};
-    for (int ms = 50; ms <= 950; ms += 50) {
+    std::vector<int> choices{0, kShortestSamplingPeriodMs, 16, 25};
+    for (int ms = 50; ms <= kLastMillisecondChoice; ms += 50) {
         choices.push_back(ms);
     }
     return choices;

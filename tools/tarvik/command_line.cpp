@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "recorder/core/sampling_interval.h"
+
 namespace tarvik::cli {
 
 namespace {
@@ -172,10 +174,12 @@ class Parser {
         }
         const std::optional<std::int64_t> number = ParseWholeNumber(value);
         if (name == "--interval") {
-            if (!number || *number < kShortestIntervalMs || *number > kLongestIntervalMs) {
+            if (!number || *number < recorder::kShortestSamplingPeriodMs ||
+                *number > recorder::kLongestSamplingPeriodMs) {
                 return Fail("--interval must be a whole number of milliseconds from " +
-                            std::to_string(kShortestIntervalMs) + " to " +
-                            std::to_string(kLongestIntervalMs) + ", not " + Quoted(value));
+                            std::to_string(recorder::kShortestSamplingPeriodMs) + " to " +
+                            std::to_string(recorder::kLongestSamplingPeriodMs) + ", not " +
+                            Quoted(value));
             }
             invocation.interval = std::chrono::milliseconds(*number);
             return true;
@@ -208,6 +212,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 }
 
 std::string UsageText() {
+    // The interval's limits are the recorder's, so the text follows its lists.
+    const std::string intervals = std::to_string(recorder::kShortestSamplingPeriodMs) + " to " +
+                                  std::to_string(recorder::kLongestSamplingPeriodMs) +
+                                  ", default " + std::to_string(kDefaultInterval.count());
     return "Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports] COMMAND ...\n"
            "Reads and sets Tarvik acceleration sensors.\n"
            "\n"
@@ -215,7 +223,9 @@ std::string UsageText() {
            "  list                         one line per sensor: model, tab, serial\n"
            "  record SERIAL [--interval MS] [--count N] [--output FILE [--force]]\n"
            "                               sample a TRKPRIM sensor N times (default 1), every MS\n"
-           "                               milliseconds (8 to 3599950, default 100): one line\n"
+           "                               milliseconds (" +
+           intervals +
+           "): one line\n"
            "                               \"hh:mm:ss;x;y;z;roll;pitch;angle;\" per sample, or\n"
            "                               with --output a new record file as the recorder\n"
            "                               writes it\n"
