@@ -58,6 +58,7 @@ TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
         {"--bogus", "list"},
         {"--simulate", "record", "P1", "--interval", "7"},
         {"--simulate", "set-range", "P1", "x"},
+        {"--simulate", "stream", "B1", "--count", "1", "--count", "2"},
         {"--simulate=" + (dir / "missing.json").string(), "list"},
         {"--simulate=" + broken, "list"},
         {"--simulate=", "list"},
