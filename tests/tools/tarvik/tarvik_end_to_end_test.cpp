@@ -13,7 +13,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
-#include "tests/tools/line_text.h"
+#include "tests/tools/tarvik/line_text.h"
 
 namespace tarvik {
 namespace {
