@@ -8,8 +8,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "recorder/record_file.h"
-#include "recorder/record_line.h"
+#include "recorder/core/record_file.h"
+#include "recorder/core/record_line.h"
 #include "tests/support/faulty_file_ops.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "recorder/record_file.h"
-#include "recorder/record_line.h"
+#include "recorder/core/record_file.h"
+#include "recorder/core/record_line.h"
 #include "sensor/periodic_tick.h"
 #include "tests/support/faulty_file_ops.h"
 

@@ -16,10 +16,10 @@
 #include <chrono>
 #include <ctime>
 
+#include "recorder/core/record_file.h"
+#include "recorder/core/sampling_interval.h"
 #include "recorder/logwell_application_id.h"
 #include "recorder/logwell_bitmaps.h"
-#include "recorder/record_file.h"
-#include "recorder/sampling_interval.h"
 #include "sensor/file_error_text.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"

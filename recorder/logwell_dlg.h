@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/device_services.h"
-#include "recorder/record_line.h"
+#include "recorder/core/record_line.h"
+#include "recorder/core/recording_session.h"
 #include "recorder/record_list_model.h"
-#include "recorder/recording_session.h"
 #include "sensor/discovery.h"
 #include "sensor/periodic_tick.h"
 #include "ui/prompts.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <deque>
 
-#include "recorder/record_line.h"
+#include "recorder/core/record_line.h"
 
 namespace tarvik::recorder {
 

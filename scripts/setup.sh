@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    qt6-base-dev qt6-svg-dev libhidapi-dev libudev-dev nlohmann-json3-dev fonts-dejavu-core
+    qt6-base-dev qt6-svg-dev libhidapi-dev libudev-dev nlohmann-json3-dev libcli11-dev
+    fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     # for the package and the checks of the desktop files (the checks skip without them)
     dpkg-dev desktop-file-utils appstream

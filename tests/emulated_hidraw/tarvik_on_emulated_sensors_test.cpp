@@ -11,7 +11,7 @@
 
 #include "tests/emulated_hidraw/control_client.h"
 #include "tests/support/tool_outcome.h"
-#include "tests/tools/line_text.h"
+#include "tests/tools/tarvik/line_text.h"
 
 namespace tarvik {
 namespace {

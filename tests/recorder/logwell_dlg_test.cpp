@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "recorder/record_file.h"
+#include "recorder/core/record_file.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
 #include "tests/support/file_size_limit.h"

@@ -1,8 +1,16 @@
 #include "tools/tarvik/command_line.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "recorder/core/sampling_interval.h"
 
 namespace tarvik::cli {
 
@@ -31,8 +39,15 @@ constexpr std::array<CommandSyntax, 7> kCommands{{
     {"set-bandwidth", Command::SetBandwidth, true, true, {}},
 }};
 
+// What is wrong with the command line, if anything.
+using Problem = std::optional<std::string>;
+
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
+}
+
+std::string GivenTwice(std::string_view option) {
+    return "option " + std::string(option) + " given more than once";
 }
 
 // A whole decimal number, optionally negative, and nothing else.
@@ -46,168 +61,223 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
     return value;
 }
 
-// Walks the arguments; every failure leaves its message in `error` and returns false.
-class Parser {
-  public:
-    explicit Parser(std::span<const std::string_view> arguments) : arguments_(arguments) {}
+Problem TakeCode(std::string_view text, Invocation& invocation) {
+    const std::optional<std::int64_t> code = ParseWholeNumber(text);
+    if (!code || *code < std::numeric_limits<int>::min() ||
+        *code > std::numeric_limits<int>::max()) {
+        return "CODE must be a whole number, not " + Quoted(text);
+    }
+    invocation.code = static_cast<int>(*code);
+    return std::nullopt;
+}
 
-    ParsedCommandLine Parse() {
-        ParsedCommandLine parsed;
-        for (const std::string_view argument : arguments_) {
-            if (argument == "--help" || argument == "-h") {
-                parsed.action = ParsedCommandLine::Action::ShowHelp;
-                return parsed;
+// An option without a value. Unlike a CLI11 flag, which takes "--force=true" for "--force", it
+// is left an empty result when given alone, so that any value attached to it shows.
+CLI::Option* AddSwitch(CLI::App& app, const std::string& name) {
+    return app.add_option(name)->expected(0, 0);
+}
+
+// `value` is what CLI11 read for the option `name`.
+Problem TakeOptionValue(std::string_view name, std::string_view value, Invocation& invocation) {
+    if (name == "--force") {
+        if (!value.empty()) {
+            return "option --force takes no value";
+        }
+        invocation.replaceOutput = true;
+        return std::nullopt;
+    }
+    if (name == "--output") {
+        if (value.empty()) {
+            return "option --output needs a file name";
+        }
+        invocation.outputPath = std::string(value);
+        return std::nullopt;
+    }
+    const std::optional<std::int64_t> number = ParseWholeNumber(value);
+    if (name == "--interval") {
+        if (!number || *number < recorder::kShortestSamplingPeriodMs ||
+            *number > recorder::kLongestSamplingPeriodMs) {
+            return "--interval must be a whole number of milliseconds from " +
+                   std::to_string(recorder::kShortestSamplingPeriodMs) + " to " +
+                   std::to_string(recorder::kLongestSamplingPeriodMs) + ", not " + Quoted(value);
+        }
+        invocation.interval = std::chrono::milliseconds(*number);
+        return std::nullopt;
+    }
+    if (!number || *number < 1) {
+        return "--count must be a whole number from 1 up, not " + Quoted(value);
+    }
+    invocation.count = *number;
+    return std::nullopt;
+}
+
+// CLI11 splits the words; what they mean, and every message, is ours, so CLI11's own texts never
+// show. What it does not know it keeps as extras instead of failing: before the command these
+// are the sensor options, read by the same code as the window programs', or mistakes; after the
+// command they are refused.
+class CommandLineReader {
+  public:
+    CommandLineReader() {
+        app_.set_help_flag();  // --help is looked for first, wherever it stands
+        app_.allow_extras();
+        app_.require_subcommand(0, 1);
+        version_ = app_.add_flag("-V,--version");
+        for (std::size_t i = 0; i < kCommands.size(); ++i) {
+            const CommandSyntax& syntax = kCommands[i];
+            CommandOptions& command = commands_[i];
+            command.app = app_.add_subcommand(std::string(syntax.name));
+            command.app->allow_extras();
+            if (syntax.takesSerial) {
+                command.serial = command.app->add_option("SERIAL");
+            }
+            if (syntax.takesCode) {
+                command.code = command.app->add_option("CODE");
+            }
+            for (const std::string_view name : syntax.options) {
+                CLI::Option* option = name == "--force"
+                                          ? AddSwitch(*command.app, std::string(name))
+                                          : command.app->add_option(std::string(name));
+                // Every occurrence is kept, so that a repeated option is refused below.
+                option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
             }
         }
-        if (!ParseAll(parsed)) {
+    }
+
+    ParsedCommandLine Read(std::span<const std::string_view> arguments) {
+        std::optional<std::string> valueless;
+        try {
+            app_.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+        } catch (const CLI::ArgumentMismatch&) {
+            // An option short of its value: the arguments ran out, so it is the last one.
+            valueless = std::string(arguments.back());
+        }
+        ParsedCommandLine parsed;
+        if (version_->count() > 0) {
+            parsed.action = ParsedCommandLine::Action::ShowVersion;
+        } else if (Problem problem = Check(parsed.invocation, valueless)) {
             parsed.action = ParsedCommandLine::Action::UsageError;
-            parsed.error = error_;
+            parsed.error = std::move(*problem);
+        } else {
+            parsed.action = ParsedCommandLine::Action::RunCommand;
         }
         return parsed;
     }
 
   private:
-    bool ParseAll(ParsedCommandLine& parsed) {
-        Invocation& invocation = parsed.invocation;
-        while (More() && Peek().starts_with("-")) {
-            const std::string_view option = Next();
-            if (option == "--version" || option == "-V") {
-                parsed.action = ParsedCommandLine::Action::ShowVersion;
-                return true;
-            }
+    struct CommandOptions {
+        CLI::App* app = nullptr;
+        CLI::Option* serial = nullptr;
+        CLI::Option* code = nullptr;
+    };
+
+    Problem Check(Invocation& invocation, const std::optional<std::string>& valueless) const {
+        if (Problem problem = TakeSensorOptions(invocation.backend)) {
+            return problem;
+        }
+        const std::vector<CLI::App*> given = app_.get_subcommands();
+        if (given.empty()) {
+            return "no command given";
+        }
+        const auto command = std::ranges::find(commands_, given.front(), &CommandOptions::app);
+        return TakeCommand(kCommands[static_cast<std::size_t>(command - commands_.begin())],
+                           *command, valueless, invocation);
+    }
+
+    Problem TakeSensorOptions(backends::BackendOptions& backend) const {
+        std::set<std::string> taken;
+        for (const std::string& argument : app_.remaining()) {
             std::string unusable;
-            if (!backends::ParseBackendOption(option, invocation.backend, unusable)) {
-                return Fail("unknown option " + Quoted(option));
+            if (!backends::ParseBackendOption(argument, backend, unusable)) {
+                return (argument.starts_with('-') ? "unknown option " : "unknown command ") +
+                       Quoted(argument);
             }
             if (!unusable.empty()) {
-                return Fail(unusable);
+                return unusable;
+            }
+            const std::string name = argument.substr(0, argument.find('='));
+            if (!taken.insert(name).second) {
+                return GivenTwice(name);
             }
         }
-        if (!More()) {
-            return Fail("no command given");
-        }
-        const std::string_view name = Next();
-        const CommandSyntax* syntax = FindCommand(name);
-        if (syntax == nullptr) {
-            return Fail("unknown command " + Quoted(name));
-        }
-        invocation.command = syntax->command;
-        if (syntax->takesSerial) {
-            if (!More() || Peek().starts_with("--")) {
-                return Fail(Quoted(name) + " needs a SERIAL");
+        return std::nullopt;
+    }
+
+    static Problem TakeCommand(const CommandSyntax& syntax, const CommandOptions& command,
+                               const std::optional<std::string>& valueless,
+                               Invocation& invocation) {
+        invocation.command = syntax.command;
+        if (command.serial != nullptr) {
+            if (command.serial->count() == 0) {
+                return Quoted(syntax.name) + " needs a SERIAL";
             }
-            invocation.serial = std::string(Next());
+            invocation.serial = command.serial->results().front();
         }
-        if (syntax->takesCode && !ParseCode(name, invocation)) {
-            return false;
-        }
-        while (More()) {
-            if (!ParseOption(*syntax, invocation)) {
-                return false;
+        if (command.code != nullptr) {
+            if (command.code->count() == 0) {
+                return Quoted(syntax.name) + " needs a CODE";
             }
+            if (Problem problem = TakeCode(command.code->results().front(), invocation)) {
+                return problem;
+            }
+        }
+        const std::vector<std::string> extras = command.app->remaining();
+        if (!extras.empty()) {
+            return Quoted(syntax.name) + " takes no argument " + Quoted(extras.front());
+        }
+        for (const CLI::Option* option : command.app->parse_order()) {
+            if (!option->nonpositional()) {
+                continue;
+            }
+            if (option->count() > 1) {
+                return GivenTwice(option->get_name());
+            }
+            if (Problem problem =
+                    TakeOptionValue(option->get_name(), option->results().front(), invocation)) {
+                return problem;
+            }
+        }
+        if (valueless) {
+            const std::size_t equals = valueless->find('=');
+            const std::string name = valueless->substr(0, equals);
+            if (command.app->get_option(name)->count() > 0) {
+                return GivenTwice(name);
+            }
+            // "--output=" reads as an empty value, "--output" alone has none.
+            if (equals == std::string::npos) {
+                return "option " + name + " needs a value";
+            }
+            return TakeOptionValue(name, "", invocation);
         }
         if (invocation.replaceOutput && !invocation.outputPath) {
-            return Fail("--force only goes with --output");
+            return "--force only goes with --output";
         }
-        parsed.action = ParsedCommandLine::Action::RunCommand;
-        return true;
+        return std::nullopt;
     }
 
-    static const CommandSyntax* FindCommand(std::string_view name) {
-        for (const CommandSyntax& syntax : kCommands) {
-            if (syntax.name == name) {
-                return &syntax;
-            }
-        }
-        return nullptr;
-    }
-
-    bool ParseCode(std::string_view command, Invocation& invocation) {
-        if (!More()) {
-            return Fail(Quoted(command) + " needs a CODE");
-        }
-        const std::string_view text = Next();
-        const std::optional<std::int64_t> code = ParseWholeNumber(text);
-        if (!code || *code < std::numeric_limits<int>::min() ||
-            *code > std::numeric_limits<int>::max()) {
-            return Fail("CODE must be a whole number, not " + Quoted(text));
-        }
-        invocation.code = static_cast<int>(*code);
-        return true;
-    }
-
-    bool ParseOption(const CommandSyntax& syntax, Invocation& invocation) {
-        const std::string_view argument = Next();
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        bool known = false;
-        for (const std::string_view option : syntax.options) {
-            known = known || option == name;
-        }
-        if (!known) {
-            return Fail(Quoted(syntax.name) + " takes no argument " + Quoted(argument));
-        }
-        if (name == "--force") {
-            if (equals != std::string_view::npos) {
-                return Fail("option --force takes no value");
-            }
-            invocation.replaceOutput = true;
-            return true;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = argument.substr(equals + 1);
-        } else if (More()) {
-            value = Next();
-        } else {
-            return Fail("option " + std::string(name) + " needs a value");
-        }
-
-        if (name == "--output") {
-            if (value.empty()) {
-                return Fail("option --output needs a file name");
-            }
-            invocation.outputPath = std::string(value);
-            return true;
-        }
-        const std::optional<std::int64_t> number = ParseWholeNumber(value);
-        if (name == "--interval") {
-            if (!number || *number < kShortestIntervalMs || *number > kLongestIntervalMs) {
-                return Fail("--interval must be a whole number of milliseconds from " +
-                            std::to_string(kShortestIntervalMs) + " to " +
-                            std::to_string(kLongestIntervalMs) + ", not " + Quoted(value));
-            }
-            invocation.interval = std::chrono::milliseconds(*number);
-            return true;
-        }
-        if (!number || *number < 1) {
-            return Fail("--count must be a whole number from 1 up, not " + Quoted(value));
-        }
-        invocation.count = *number;
-        return true;
-    }
-
-    bool More() const { return next_ < arguments_.size(); }
-    std::string_view Peek() const { return arguments_[next_]; }
-    std::string_view Next() { return arguments_[next_++]; }
-
-    bool Fail(std::string message) {
-        error_ = std::move(message);
-        return false;
-    }
-
-    std::span<const std::string_view> arguments_;
-    std::size_t next_ = 0;
-    std::string error_;
+    CLI::App app_;
+    CLI::Option* version_ = nullptr;
+    std::array<CommandOptions, kCommands.size()> commands_;
 };
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
-    return Parser(arguments).Parse();
+    // Help wins over everything, even over a malformed line.
+    for (const std::string_view argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            ParsedCommandLine parsed;
+            parsed.action = ParsedCommandLine::Action::ShowHelp;
+            return parsed;
+        }
+    }
+    return CommandLineReader().Read(arguments);
 }
 
 std::string UsageText() {
+    // The interval's limits are the recorder's, so the text follows its lists.
+    const std::string intervals = std::to_string(recorder::kShortestSamplingPeriodMs) + " to " +
+                                  std::to_string(recorder::kLongestSamplingPeriodMs) +
+                                  ", default " + std::to_string(kDefaultInterval.count());
     return "Usage: tarvik [--simulate[=SCENARIO.json]] [--trace-reports] COMMAND ...\n"
            "Reads and sets Tarvik acceleration sensors.\n"
            "\n"
@@ -215,7 +285,9 @@ std::string UsageText() {
            "  list                         one line per sensor: model, tab, serial\n"
            "  record SERIAL [--interval MS] [--count N] [--output FILE [--force]]\n"
            "                               sample a TRKPRIM sensor N times (default 1), every MS\n"
-           "                               milliseconds (8 to 3599950, default 100): one line\n"
+           "                               milliseconds (" +
+           intervals +
+           "): one line\n"
            "                               \"hh:mm:ss;x;y;z;roll;pitch;angle;\" per sample, or\n"
            "                               with --output a new record file as the recorder\n"
            "                               writes it\n"

@@ -14,9 +14,6 @@ namespace tarvik::cli {
 
 enum class Command { List, Record, Stream, Capture, Settings, SetRange, SetBandwidth };
 
-// Sampling periods the recorder offers, in milliseconds.
-inline constexpr std::int64_t kShortestIntervalMs = 8;
-inline constexpr std::int64_t kLongestIntervalMs = 3'599'950;
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
 
 struct Invocation {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sensor/file_error_text.h"
 #include "sensor/open_failure_text.h"
 
 namespace tarvik::cli {
@@ -9,6 +10,10 @@ namespace tarvik::cli {
 int Complain(const Console& console, std::string_view message, int status) {
     console.err << "tarvik: " << message << '\n' << std::flush;
     return status;
+}
+
+int FileProblem(const Console& console, std::string_view failure, std::error_code error) {
+    return Complain(console, std::string(failure) + ": " + DescribeFileError(error), kExitFailure);
 }
 
 int NoSuchSensor(const Console& console, std::string_view serial) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 
 #include "platform/open_failure.h"
 
@@ -21,6 +22,10 @@ struct Console {
 
 // Writes "tarvik: <message>" as one line to the message stream; returns `status`.
 int Complain(const Console& console, std::string_view message, int status);
+
+// The message for a file that failed, with the reason; `failure` names what failed, e.g.
+// "cannot open the record file 'x.csv'". Returns kExitFailure.
+int FileProblem(const Console& console, std::string_view failure, std::error_code error);
 
 // The message for a serial that no present sensor has; returns kExitFailure.
 int NoSuchSensor(const Console& console, std::string_view serial);

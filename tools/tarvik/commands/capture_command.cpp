@@ -54,10 +54,6 @@ std::string ReportLogName(const std::string& path) {
     return "the report log '" + path + "'";
 }
 
-int FileProblem(const Console& console, const std::string& failure, std::error_code error) {
-    return Complain(console, failure + ": " + DescribeFileError(error), kExitFailure);
-}
-
 }  // namespace
 
 int CaptureCommand(platform::DeviceServices& services, const Invocation& invocation,

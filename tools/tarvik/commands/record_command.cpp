@@ -1,9 +1,8 @@
 #include <chrono>
 
-#include "recorder/record_file.h"
-#include "recorder/record_line.h"
-#include "recorder/recording_session.h"
-#include "sensor/file_error_text.h"
+#include "recorder/core/record_file.h"
+#include "recorder/core/record_line.h"
+#include "recorder/core/recording_session.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
@@ -16,11 +15,6 @@
 namespace tarvik::cli {
 
 namespace {
-
-// `failure` names what failed, e.g. "cannot open the record file 'x.csv'".
-int FileProblem(const Console& console, const std::string& failure, std::error_code error) {
-    return Complain(console, failure + ": " + DescribeFileError(error), kExitFailure);
-}
 
 std::string RecordFileName(const std::string& path) {
     return "the record file '" + path + "'";

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "platform/sensor_records.h"
-#include "recorder/record_file.h"
-#include "recorder/record_line.h"
+#include "recorder/core/record_file.h"
+#include "recorder/core/record_line.h"
 #include "sensor/discovery.h"
 
 namespace tarvik::recorder {

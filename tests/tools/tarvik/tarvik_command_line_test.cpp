@@ -140,6 +140,17 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
         {{"set-range", "P1"}, "'set-range' needs a CODE"},
         {{"set-range", "P1", "two"}, "CODE must be a whole number, not 'two'"},
         {{"set-bandwidth", "P1", "4294967296"}, "not '4294967296'"},
+        {{"--simulate", "--simulate=s.json", "list"}, "option --simulate given more than once"},
+        {{"--trace-reports", "--trace-reports", "list"},
+         "option --trace-reports given more than once"},
+        {{"record", "P1", "--count", "2", "--count=3"}, "option --count given more than once"},
+        {{"record", "P1", "--interval", "8", "--interval", "8"},
+         "option --interval given more than once"},
+        {{"capture", "P1", "--output", "a", "--output", "b"},
+         "option --output given more than once"},
+        {{"record", "P1", "--output", "o", "--force", "--force"},
+         "option --force given more than once"},
+        {{"stream", "P1", "--count", "2", "--count"}, "option --count given more than once"},
     };
     for (const UsageErrorCase& c : cases) {
         SCOPED_TRACE(Bracketed(c.arguments));

@@ -1,4 +1,4 @@
-#include "recorder/record_line.h"
+#include "recorder/core/record_line.h"
 
 #include <algorithm>
 #include <cstdio>

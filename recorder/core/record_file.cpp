@@ -1,4 +1,4 @@
-#include "recorder/record_file.h"
+#include "recorder/core/record_file.h"
 
 namespace tarvik::recorder {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "recorder/record_file.h"
+#include "recorder/core/record_file.h"
 #include "report_log/report_log_reader.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
@@ -15,7 +15,7 @@
 #include "tests/support/scripted_sensor.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
-#include "tests/tools/line_text.h"
+#include "tests/tools/tarvik/line_text.h"
 #include "tools/tarvik/commands/commands.h"
 #include "trace/core/live_record_file.h"
 

@@ -1,4 +1,4 @@
-#include "recorder/recording_session.h"
+#include "recorder/core/recording_session.h"
 
 #include <ctime>
 

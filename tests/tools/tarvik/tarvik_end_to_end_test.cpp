@@ -17,7 +17,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
-#include "tests/tools/line_text.h"
+#include "tests/tools/tarvik/line_text.h"
 
 namespace tarvik {
 namespace {
@@ -62,6 +62,7 @@ TEST(TarvikProgramTest, UsageErrorsAndUnusableScenariosEndWithStatusTwo) {
         {"--bogus", "list"},
         {"--simulate", "record", "P1", "--interval", "7"},
         {"--simulate", "set-range", "P1", "x"},
+        {"--simulate", "stream", "B1", "--count", "1", "--count", "2"},
         {"--simulate=" + (dir / "missing.json").string(), "list"},
         {"--simulate=" + broken, "list"},
         {"--simulate=", "list"},
