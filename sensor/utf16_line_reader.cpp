@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "platform/last_error.h"
 
 namespace tarvik {
 
@@ -12,40 +15,31 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
 
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
+using platform::LastError;
+using platform::UniqueFd;
 
 }  // namespace
 
 Utf16LineReader Utf16LineReader::FromBytes(std::string_view bytes, std::size_t maxLineUnits) {
-    return Utf16LineReader(bytes, -1, {}, maxLineUnits);
+    return Utf16LineReader(bytes, UniqueFd(), {}, maxLineUnits);
 }
 
 Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
                                           std::size_t maxLineUnits) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return Utf16LineReader({}, -1, LastError(), maxLineUnits);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        return Utf16LineReader({}, UniqueFd(), LastError(), maxLineUnits);
     }
     // A file a writer holds is not finished: it counts as in use.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        const std::error_code error = LastError();
-        ::close(fd);
-        return Utf16LineReader({}, -1, error, maxLineUnits);
+    if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0) {
+        return Utf16LineReader({}, UniqueFd(), LastError(), maxLineUnits);
     }
-    return Utf16LineReader({}, fd, {}, maxLineUnits);
+    return Utf16LineReader({}, std::move(fd), {}, maxLineUnits);
 }
 
-Utf16LineReader::Utf16LineReader(std::string_view bytes, int fd, std::error_code error,
+Utf16LineReader::Utf16LineReader(std::string_view bytes, UniqueFd fd, std::error_code error,
                                  std::size_t maxLineUnits)
-    : unread_(bytes), fd_(fd), error_(error), maxLineUnits_(maxLineUnits) {}
-
-Utf16LineReader::~Utf16LineReader() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
+    : unread_(bytes), fd_(std::move(fd)), error_(error), maxLineUnits_(maxLineUnits) {}
 
 std::optional<std::u16string_view> Utf16LineReader::Next() {
     line_.clear();
@@ -74,7 +68,7 @@ std::optional<std::u16string_view> Utf16LineReader::Next() {
 // Reads the next piece of the file behind a byte left over from the last one; false when no
 // whole code unit is left.
 bool Utf16LineReader::Refill() {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return false;
     }
     const std::string leftover(unread_);
@@ -82,14 +76,14 @@ bool Utf16LineReader::Refill() {
     buffer_.replace(0, leftover.size(), leftover);
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer_.data() + leftover.size(), buffer_.size() - leftover.size());
+        count =
+            ::read(fd_.Get(), buffer_.data() + leftover.size(), buffer_.size() - leftover.size());
     } while (count < 0 && errno == EINTR);
     if (count <= 0) {
         if (count < 0) {
             error_ = LastError();
         }
-        ::close(fd_);
-        fd_ = -1;
+        fd_.Reset();
         count = 0;
     }
     unread_ = std::string_view(buffer_.data(), leftover.size() + static_cast<std::size_t>(count));

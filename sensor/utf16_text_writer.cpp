@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
+#include "platform/last_error.h"
 #include "sensor/utf8_text.h"
 
 namespace tarvik {
@@ -17,9 +19,8 @@ namespace {
 // AtEnd gathers this much before it writes.
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
+using platform::LastError;
+using platform::UniqueFd;
 
 void PutUnit(char16_t unit, std::string& bytes) {
     bytes.push_back(static_cast<char>(unit & 0xFF));
@@ -107,25 +108,24 @@ std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool cr
                                       ExistingFile existing) {
     Close();
     bool created = false;
-    const int fd = OpenForWriting(path, create, existing, created);
-    if (fd < 0) {
+    UniqueFd fd(OpenForWriting(path, create, existing, created));
+    if (!fd.IsOpen()) {
         return LastError();
     }
     std::error_code error;
     struct stat status {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &status) != 0) {
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &status) != 0) {
         error = LastError();
     }
     // Emptied only once locked, so a file that another writer is filling stays whole.
     const bool regular = S_ISREG(status.st_mode);
     if (!error && create && regular) {
-        error = ops_.Truncate(fd, 0);
+        error = ops_.Truncate(fd.Get(), 0);
     }
     if (error) {
-        ::close(fd);
         return error;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     path_ = path;
     createdHere_ = created;
     end_ = create || !regular ? 0 : static_cast<std::uint64_t>(status.st_size);
@@ -144,7 +144,7 @@ std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool cr
 }
 
 std::error_code Utf16TextWriter::Append(std::string_view utf8Text) {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return std::make_error_code(std::errc::bad_file_descriptor);
     }
     if (HasFailed()) {
@@ -175,7 +175,7 @@ std::error_code Utf16TextWriter::Append(std::string_view utf8Text) {
 }
 
 std::error_code Utf16TextWriter::Close() {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return {};
     }
     if (policy_ == SyncPolicy::AtEnd) {
@@ -195,10 +195,7 @@ std::error_code Utf16TextWriter::Close() {
     if (removeOnFailure_ && HasFailed()) {
         RemoveIfCreatedHere();
     }
-    if (::close(fd_) != 0 && errno != EINTR) {
-        NoteFailure(LastError());
-    }
-    fd_ = -1;
+    NoteFailure(fd_.Close());
     return TakeUnreportedFailure();
 }
 
@@ -206,7 +203,7 @@ std::error_code Utf16TextWriter::WriteWhole(std::string_view bytes) {
     std::string_view rest = bytes;
     while (!rest.empty()) {
         std::size_t written = 0;
-        std::error_code error = ops_.Write(fd_, rest, written);
+        std::error_code error = ops_.Write(fd_.Get(), rest, written);
         if (!error && written == 0) {
             error = std::make_error_code(std::errc::io_error);
         }
@@ -214,7 +211,7 @@ std::error_code Utf16TextWriter::WriteWhole(std::string_view bytes) {
             // Cut back to the last whole text, so the file (and the next run appending to it)
             // never carries a fragment.
             if (rest.size() < bytes.size()) {
-                ops_.Truncate(fd_, end_);
+                ops_.Truncate(fd_.Get(), end_);
             }
             return error;
         }
@@ -231,7 +228,7 @@ std::error_code Utf16TextWriter::Flush() {
 }
 
 std::error_code Utf16TextWriter::SyncToMedium() {
-    const std::error_code error = ops_.SyncData(fd_);
+    const std::error_code error = ops_.SyncData(fd_.Get());
     // Files that cannot be synchronised (a pipe, say) are written unsynchronised.
     return error == std::errc::invalid_argument ? std::error_code() : error;
 }
@@ -279,7 +276,7 @@ void Utf16TextWriter::RemoveIfCreatedHere() {
     struct stat open {};
     struct stat named {};
     // Only while the name still leads to the file this writer made.
-    if (createdHere_ && ::fstat(fd_, &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+    if (createdHere_ && ::fstat(fd_.Get(), &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
         open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
         ::unlink(path_.c_str());
     }

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/unique_fd.h"
 #include "sensor/file_ops.h"
 
 namespace tarvik {
@@ -66,7 +67,7 @@ class Utf16TextWriter {
     // Returns a failure not yet reported.
     std::error_code Close();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
 
   private:
     std::error_code Open(const std::filesystem::path& path, bool create, ExistingFile existing);
@@ -81,7 +82,7 @@ class Utf16TextWriter {
 
     const SyncPolicy policy_;
     FileOps& ops_;
-    int fd_ = -1;
+    platform::UniqueFd fd_;
     std::filesystem::path path_;
     bool createdHere_ = false;
     bool removeOnFailure_ = false;  // while the file Create made is not finished

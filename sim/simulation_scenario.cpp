@@ -13,6 +13,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/unique_fd.h"
 #include "report_log/report_log_reader.h"
 #include "sensor/discovery.h"
 #include "sensor/protocol.h"
@@ -464,24 +465,6 @@ class ScenarioReader {
     std::string problem_;
 };
 
-// Closes the descriptor it holds when it goes.
-class OpenFile {
-  public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int Fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // Up to `limit` + 1 bytes of the file, so that the caller sees when it is too large.
 std::optional<std::string> ReadAtMost(int fd, std::size_t limit) {
     std::string text;
@@ -566,12 +549,13 @@ std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path
     };
     // Without O_NONBLOCK, opening a FIFO would wait for a writer; the type is checked on the
     // open file so that the path cannot change in between.
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.Fd() < 0) {
+    const platform::UniqueFd file(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0) {
         return fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
     }
     struct stat status {};
-    if (::fstat(file.Fd(), &status) != 0) {
+    if (::fstat(file.Get(), &status) != 0) {
         return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
     }
     if (S_ISDIR(status.st_mode)) {
@@ -586,7 +570,7 @@ std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path
         return fail(tooLarge);
     }
     // The size may change while reading, and some files tell none.
-    const auto text = ReadAtMost(file.Fd(), kLargestScenarioFileBytes);
+    const auto text = ReadAtMost(file.Get(), kLargestScenarioFileBytes);
     if (!text) {
         return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
     }
