@@ -24,6 +24,7 @@
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"
+#include "ui/file_name_path.h"
 #include "ui/open_failure_message.h"
 #include "ui/program_icon.h"
 #include "ui/requested_font.h"
@@ -44,6 +45,7 @@ constexpr const char* kRecordFileCaption = "Record File";
 
 using ui::IdName;
 using ui::MakeButton;
+using ui::ToPath;
 
 // A chosen name without an extension gets ".csv"; any extension the user typed is kept.
 QString RecordFileName(const QString& chosen) {
@@ -51,10 +53,6 @@ QString RecordFileName(const QString& chosen) {
         return chosen + QStringLiteral(".csv");
     }
     return chosen;
-}
-
-std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
 QComboBox* MakeDropDownList(int id, const QRect& rect, QWidget* parent) {
