@@ -91,7 +91,7 @@ std::error_code Utf16TextWriter::Create(const std::filesystem::path& path,
     }
     removeOnFailure_ = createdHere_;
     if (std::error_code error = Append(firstText)) {
-        NoteFailure(error);
+        failures_.Note(error);
         Close();
         return error;
     }
@@ -130,15 +130,9 @@ std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool cr
     createdHere_ = created;
     end_ = create || !regular ? 0 : static_cast<std::uint64_t>(status.st_size);
     encoded_.clear();
-    {
-        std::lock_guard lock(mutex_);
-        failure_ = {};
-        failureReported_ = false;
-        unsynced_ = false;
-        closing_ = false;
-    }
+    failures_.Clear();
     if (policy_ == SyncPolicy::EveryLine) {
-        syncer_ = std::thread([this] { SyncWhatIsWaiting(); });
+        syncer_.Start([this] { return SyncToMedium(); }, failures_);
     }
     return {};
 }
@@ -147,8 +141,8 @@ std::error_code Utf16TextWriter::Append(std::string_view utf8Text) {
     if (!fd_.IsOpen()) {
         return std::make_error_code(std::errc::bad_file_descriptor);
     }
-    if (HasFailed()) {
-        return TakeUnreportedFailure();
+    if (failures_.Any()) {
+        return failures_.TakeUnreported();
     }
     const std::size_t gathered = policy_ == SyncPolicy::AtEnd ? encoded_.size() : 0;
     encoded_.resize(gathered);
@@ -158,20 +152,16 @@ std::error_code Utf16TextWriter::Append(std::string_view utf8Text) {
     }
     if (policy_ == SyncPolicy::AtEnd) {
         if (encoded_.size() >= kBlockBytes) {
-            NoteFailure(Flush());
+            failures_.Note(Flush());
         }
-        return TakeUnreportedFailure();
+        return failures_.TakeUnreported();
     }
     if (std::error_code error = WriteWhole(encoded_)) {
-        NoteFailure(error);
-        return TakeUnreportedFailure();
+        failures_.Note(error);
+        return failures_.TakeUnreported();
     }
-    {
-        std::lock_guard lock(mutex_);
-        unsynced_ = true;
-    }
-    wake_.notify_one();
-    return TakeUnreportedFailure();
+    syncer_.Written();
+    return failures_.TakeUnreported();
 }
 
 std::error_code Utf16TextWriter::Close() {
@@ -179,24 +169,19 @@ std::error_code Utf16TextWriter::Close() {
         return {};
     }
     if (policy_ == SyncPolicy::AtEnd) {
-        if (!HasFailed()) {
+        if (!failures_.Any()) {
             std::error_code error = Flush();
-            NoteFailure(error ? error : SyncToMedium());
+            failures_.Note(error ? error : SyncToMedium());
         }
         encoded_.clear();
     } else {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-        }
-        wake_.notify_one();
-        syncer_.join();
+        syncer_.Stop();
     }
-    if (removeOnFailure_ && HasFailed()) {
+    if (removeOnFailure_ && failures_.Any()) {
         RemoveIfCreatedHere();
     }
-    NoteFailure(fd_.Close());
-    return TakeUnreportedFailure();
+    failures_.Note(fd_.Close());
+    return failures_.TakeUnreported();
 }
 
 std::error_code Utf16TextWriter::WriteWhole(std::string_view bytes) {
@@ -231,45 +216,6 @@ std::error_code Utf16TextWriter::SyncToMedium() {
     const std::error_code error = ops_.SyncData(fd_.Get());
     // Files that cannot be synchronised (a pipe, say) are written unsynchronised.
     return error == std::errc::invalid_argument ? std::error_code() : error;
-}
-
-void Utf16TextWriter::SyncWhatIsWaiting() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return unsynced_ || closing_; });
-        if (!unsynced_) {
-            return;
-        }
-        // One sync commits every text written up to it, however many arrived meanwhile.
-        unsynced_ = false;
-        lock.unlock();
-        const std::error_code error = SyncToMedium();
-        lock.lock();
-        if (error && !failure_) {
-            failure_ = error;
-        }
-    }
-}
-
-void Utf16TextWriter::NoteFailure(std::error_code error) {
-    std::lock_guard lock(mutex_);
-    if (error && !failure_) {
-        failure_ = error;
-    }
-}
-
-std::error_code Utf16TextWriter::TakeUnreportedFailure() {
-    std::lock_guard lock(mutex_);
-    if (!failure_ || failureReported_) {
-        return {};
-    }
-    failureReported_ = true;
-    return failure_;
-}
-
-bool Utf16TextWriter::HasFailed() {
-    std::lock_guard lock(mutex_);
-    return static_cast<bool>(failure_);
 }
 
 void Utf16TextWriter::RemoveIfCreatedHere() {
