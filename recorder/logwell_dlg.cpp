@@ -24,6 +24,7 @@
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"
+#include "ui/file_name_path.h"
 #include "ui/open_failure_message.h"
 #include "ui/program_icon.h"
 #include "ui/requested_font.h"
@@ -44,6 +45,8 @@ constexpr const char* kRecordFileCaption = "Record File";
 
 using ui::IdName;
 using ui::MakeButton;
+using ui::MakeDropDownList;
+using ui::ToPath;
 
 // A chosen name without an extension gets ".csv"; any extension the user typed is kept.
 QString RecordFileName(const QString& chosen) {
@@ -53,28 +56,14 @@ QString RecordFileName(const QString& chosen) {
     return chosen;
 }
 
-std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-QComboBox* MakeDropDownList(int id, const QRect& rect, QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(IdName(id));
-    // The template's height includes the dropped-down part; the closed box is one line high.
-    list->setGeometry(rect.x(), rect.y(), rect.width(), list->sizeHint().height());
-    return list;
-}
-
-QLabel* MakeLabel(const QString& text, const QRect& rect, Qt::Alignment alignment,
-                  QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    // A substitute for the template's face may be wider; the text must not be cut off.
-    QRect fitted = rect;
+// A substitute for the template's face may be wider than the template's text; a label that is
+// not centred grows to keep its text whole.
+QLabel* MakeWholeLabel(const QString& text, const QRect& rect, Qt::Alignment alignment,
+                       QWidget* parent) {
+    QLabel* label = ui::MakeLabel(text, rect, alignment, parent);
     if (!(alignment & Qt::AlignHCenter)) {
-        fitted.setWidth(std::max(rect.width(), label->sizeHint().width()));
+        label->resize(std::max(rect.width(), label->sizeHint().width()), rect.height());
     }
-    label->setGeometry(fitted);
-    label->setAlignment(alignment);
     return label;
 }
 
@@ -128,16 +117,16 @@ void CLogwellDlg::CreateControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(client);
 
-    MakeLabel(QStringLiteral("Device:"), units.Rect(7, 10, 22, 14), Qt::AlignLeft | Qt::AlignTop,
-              client);
+    MakeWholeLabel(QStringLiteral("Device:"), units.Rect(7, 10, 22, 14),
+                   Qt::AlignLeft | Qt::AlignTop, client);
     m_deviceList = MakeDropDownList(kDeviceListId, units.Rect(39, 10, 135, 30), client);
     connect(m_deviceList, &QComboBox::activated, this, &CLogwellDlg::OnDeviceSelected);
     m_searchButton =
         MakeButton(QStringLiteral("Search"), kSearchButtonId, units.Rect(175, 9, 50, 14), client);
     connect(m_searchButton, &QPushButton::clicked, this, &CLogwellDlg::OnSearch);
 
-    MakeLabel(QStringLiteral("File:"), units.Rect(7, 31, 14, 8), Qt::AlignLeft | Qt::AlignTop,
-              client);
+    MakeWholeLabel(QStringLiteral("File:"), units.Rect(7, 31, 14, 8), Qt::AlignLeft | Qt::AlignTop,
+                   client);
     m_recordFileEdit = new QLineEdit(client);
     m_recordFileEdit->setObjectName(IdName(kRecordFileEditId));
     m_recordFileEdit->setGeometry(units.Rect(39, 28, 225, 14));
@@ -154,12 +143,12 @@ void CLogwellDlg::CreateControls() {
     // The group box comes first so that the lists inside it lie on top of it.
     auto* interval = new QGroupBox(QStringLiteral("Interval"), client);
     interval->setGeometry(units.Rect(7, 58, 164, 47));
-    MakeLabel(QStringLiteral("Minutes"), units.Rect(8, 68, 48, 14), Qt::AlignHCenter | Qt::AlignTop,
-              client);
-    MakeLabel(QStringLiteral("Seconds"), units.Rect(60, 68, 48, 14),
-              Qt::AlignHCenter | Qt::AlignTop, client);
-    MakeLabel(QStringLiteral("mSeconds"), units.Rect(111, 68, 48, 14),
-              Qt::AlignHCenter | Qt::AlignTop, client);
+    MakeWholeLabel(QStringLiteral("Minutes"), units.Rect(8, 68, 48, 14),
+                   Qt::AlignHCenter | Qt::AlignTop, client);
+    MakeWholeLabel(QStringLiteral("Seconds"), units.Rect(60, 68, 48, 14),
+                   Qt::AlignHCenter | Qt::AlignTop, client);
+    MakeWholeLabel(QStringLiteral("mSeconds"), units.Rect(111, 68, 48, 14),
+                   Qt::AlignHCenter | Qt::AlignTop, client);
     m_minutesList = MakeDropDownList(kMinutesListId, units.Rect(7, 84, 48, 30), client);
     m_secondsList = MakeDropDownList(kSecondsListId, units.Rect(59, 84, 48, 30), client);
     m_millisecondsList = MakeDropDownList(kMillisecondsListId, units.Rect(112, 84, 48, 30), client);

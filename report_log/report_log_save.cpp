@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "platform/last_error.h"
+#include "platform/unique_fd.h"
 #include "report_log/report_log_error.h"
 #include "sensor/utf16_text_writer.h"
 
@@ -19,30 +21,8 @@ namespace {
 // Lines are handed to the writer in pieces of about this many characters.
 constexpr std::size_t kPieceChars = 32 * 1024;
 
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
-
-// An open descriptor, closed at the end of its scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    void Reset(int fd) {
-        Descriptor previous(fd_);
-        fd_ = fd;
-    }
-
-  private:
-    int fd_;
-};
+using platform::LastError;
+using platform::UniqueFd;
 
 // Symbolic links followed before the chain counts as a loop, as the system counts them.
 constexpr int kMostLinksFollowed = 40;
@@ -67,7 +47,7 @@ std::error_code FollowLinks(std::filesystem::path& path) {
 // Opens an existing target for writing (without changing it) and locks it, so that a file
 // another program holds, or that we may not write, is refused before anything is written.
 // The descriptor stays -1 when there is no target yet.
-std::error_code LockExistingTarget(const std::filesystem::path& target, Descriptor& locked) {
+std::error_code LockExistingTarget(const std::filesystem::path& target, UniqueFd& locked) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return errno == ENOENT ? std::error_code() : LastError();
@@ -138,10 +118,10 @@ std::error_code WriteReportLog(const std::filesystem::path& temporary,
 // The rename is on the medium once its folder is; a failure here leaves the new file in place
 // all the same, so it is not reported.
 void SyncFolder(const std::filesystem::path& folder) {
-    const Descriptor fd(
+    const UniqueFd fd(
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) {
-        ::fsync(fd.get());
+    if (fd.Get() >= 0) {
+        ::fsync(fd.Get());
     }
 }
 
@@ -154,7 +134,7 @@ std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLog
     if (error) {
         return error;
     }
-    Descriptor locked;
+    UniqueFd locked;
     if ((error = LockExistingTarget(target, locked))) {
         return error;
     }
@@ -162,10 +142,10 @@ std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLog
     if ((error = CreateTemporaryBeside(target, temporary))) {
         return error;
     }
-    if (locked.get() >= 0) {
+    if (locked.Get() >= 0) {
         // The new file keeps the permissions the earlier one had.
         struct stat status {};
-        if (::fstat(locked.get(), &status) == 0) {
+        if (::fstat(locked.Get(), &status) == 0) {
             ::chmod(temporary.c_str(), status.st_mode & 07777);
         }
     }

@@ -47,8 +47,8 @@ std::unique_ptr<HidInterface> OpenForExchange(DeviceServices& services, const st
     return std::move(opened.handle);
 }
 
-}  // namespace
-
+// The serial number of an interface opened for querying, up to its first NUL and at most
+// 16 code units; empty when it cannot be read.
 std::u16string ReadSensorSerial(HidInterface& handle) {
     std::u16string serial = handle.Serial();
     const std::size_t end = std::min(serial.find(u'\0'), kMaxSerialLength);
@@ -57,6 +57,8 @@ std::u16string ReadSensorSerial(HidInterface& handle) {
     }
     return serial;
 }
+
+}  // namespace
 
 int EnumerateSensors(DeviceServices& services, ModelFilter filter, SensorList& list) {
     int added = 0;

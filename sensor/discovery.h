@@ -47,10 +47,6 @@ struct DeviceConnection {
 // Adds the present sensors of the vendor to the caller's cleared list; returns how many.
 int EnumerateSensors(platform::DeviceServices& services, ModelFilter filter, SensorList& list);
 
-// The serial number of an interface opened for querying, up to its first NUL and at most
-// 16 code units; empty when it cannot be read.
-std::u16string ReadSensorSerial(platform::HidInterface& handle);
-
 // Opens every interface of the sensor with that serial and product into the connection's
 // slots. Slots that no matching interface reaches keep their handles; an empty serial opens
 // nothing. A failed open still fills its slot, with a handle on which everything fails; the

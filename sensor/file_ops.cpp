@@ -4,15 +4,11 @@
 
 #include <cerrno>
 
+#include "platform/last_error.h"
+
 namespace tarvik {
 
-namespace {
-
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
-
-}  // namespace
+using platform::LastError;
 
 std::error_code PosixFileOps::Write(int fd, std::string_view bytes, std::size_t& written) {
     written = 0;

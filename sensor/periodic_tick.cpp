@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <latch>
 
+#include "platform/unique_fd.h"
+
 namespace tarvik {
 
 namespace {
@@ -33,15 +35,8 @@ void ArmAt(int timer, Clock::time_point due) {
 // sleep. Stop wakes the thread by letting the timer expire at once.
 struct PeriodicTick::ThreadState {
     ThreadState() : timer(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) {}
-    ThreadState(const ThreadState&) = delete;
-    ThreadState& operator=(const ThreadState&) = delete;
-    ~ThreadState() {
-        if (timer >= 0) {
-            close(timer);
-        }
-    }
 
-    const int timer;
+    const platform::UniqueFd timer;
     std::atomic<bool> stopRequested{false};
     std::atomic<std::thread::id> threadId;
     // Opened once Start has stored the thread: a first callback that stops or destroys the
@@ -64,7 +59,7 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
     JoinFinishedThread();
     const Clock::time_point firstDue = Clock::now() + period;
     auto state = std::make_shared<ThreadState>();
-    if (state->timer < 0) {
+    if (!state->timer.IsOpen()) {
         return false;
     }
     state_ = std::move(state);
@@ -77,7 +72,7 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
 void PeriodicTick::Stop() {
     if (state_) {
         state_->stopRequested = true;
-        ArmAt(state_->timer, Clock::time_point(std::chrono::nanoseconds(1)));  // long past
+        ArmAt(state_->timer.Get(), Clock::time_point(std::chrono::nanoseconds(1)));  // long past
     }
     if (!OnTickThread()) {
         JoinFinishedThread();
@@ -103,13 +98,13 @@ void PeriodicTick::Run(std::shared_ptr<ThreadState> state, Clock::time_point fir
     state->started.wait();
     Clock::time_point due = firstDue;
     for (;;) {
-        ArmAt(state->timer, due);
+        ArmAt(state->timer.Get(), due);
         // Checked after arming: a Stop before it may have had its expiry overwritten.
         if (state->stopRequested) {
             return;
         }
         std::uint64_t expiries = 0;
-        while (read(state->timer, &expiries, sizeof expiries) < 0) {
+        while (read(state->timer.Get(), &expiries, sizeof expiries) < 0) {
             if (errno != EINTR) {
                 return;
             }

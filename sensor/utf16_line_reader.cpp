@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+
+#include "platform/last_error.h"
 
 namespace tarvik {
 
@@ -13,43 +16,34 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
 
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
+using platform::LastError;
+using platform::UniqueFd;
 
 }  // namespace
 
 Utf16LineReader Utf16LineReader::FromBytes(std::string_view bytes, std::size_t maxLineUnits) {
-    return Utf16LineReader(bytes, -1, {}, maxLineUnits);
+    return Utf16LineReader(bytes, UniqueFd(), {}, maxLineUnits);
 }
 
 Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
                                           std::size_t maxLineUnits, HeldFile held) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return Utf16LineReader({}, -1, LastError(), maxLineUnits);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        return Utf16LineReader({}, UniqueFd(), LastError(), maxLineUnits);
     }
     // A file a writer holds is not finished: it counts as in use.
-    if (held == HeldFile::Refuse && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        const std::error_code error = LastError();
-        ::close(fd);
-        return Utf16LineReader({}, -1, error, maxLineUnits);
+    if (held == HeldFile::Refuse && ::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0) {
+        return Utf16LineReader({}, UniqueFd(), LastError(), maxLineUnits);
     }
-    return Utf16LineReader({}, fd, {}, maxLineUnits);
+    return Utf16LineReader({}, std::move(fd), {}, maxLineUnits);
 }
 
-Utf16LineReader::Utf16LineReader(std::string_view bytes, int fd, std::error_code error,
+Utf16LineReader::Utf16LineReader(std::string_view bytes, UniqueFd fd, std::error_code error,
                                  std::size_t maxLineUnits)
     : unread_(bytes),
-      fd_(fd),
+      fd_(std::move(fd)),
       error_(error),
       maxLineUnits_(std::max<std::size_t>(maxLineUnits, 2)) {}
-
-Utf16LineReader::~Utf16LineReader() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
 
 std::optional<Utf16LineReader::Piece> Utf16LineReader::NextPiece() {
     piece_.clear();
@@ -88,7 +82,7 @@ std::optional<Utf16LineReader::Piece> Utf16LineReader::NextPiece() {
 // Reads the next piece of the file behind a byte left over from the last one; false when no
 // whole code unit is left.
 bool Utf16LineReader::Refill() {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return false;
     }
     const std::string leftover(unread_);
@@ -96,14 +90,14 @@ bool Utf16LineReader::Refill() {
     buffer_.replace(0, leftover.size(), leftover);
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer_.data() + leftover.size(), buffer_.size() - leftover.size());
+        count =
+            ::read(fd_.Get(), buffer_.data() + leftover.size(), buffer_.size() - leftover.size());
     } while (count < 0 && errno == EINTR);
     if (count <= 0) {
         if (count < 0) {
             error_ = LastError();
         }
-        ::close(fd_);
-        fd_ = -1;
+        fd_.Reset();
         count = 0;
     }
     unread_ = std::string_view(buffer_.data(), leftover.size() + static_cast<std::size_t>(count));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/unique_fd.h"
+
 namespace tarvik {
 
 // Reads UTF-16 little-endian text (no byte-order mark expected) line by line, from bytes in
@@ -43,7 +45,6 @@ class Utf16LineReader {
 
     Utf16LineReader(const Utf16LineReader&) = delete;
     Utf16LineReader& operator=(const Utf16LineReader&) = delete;
-    ~Utf16LineReader();
 
     // The next piece of the current line, valid until the next call; none at the end of the
     // text or after a failure.
@@ -53,13 +54,13 @@ class Utf16LineReader {
     std::error_code Error() const { return error_; }
 
   private:
-    Utf16LineReader(std::string_view bytes, int fd, std::error_code error,
+    Utf16LineReader(std::string_view bytes, platform::UniqueFd fd, std::error_code error,
                     std::size_t maxLineUnits);
     bool Refill();
 
     std::string_view unread_;  // the caller's bytes, or the part of buffer_ not yet read
     std::string buffer_;
-    int fd_;
+    platform::UniqueFd fd_;  // none once the file is read to its end
     std::error_code error_;
     const std::size_t maxLineUnits_;
     std::u16string piece_;

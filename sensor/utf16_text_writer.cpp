@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
+#include "platform/last_error.h"
 #include "sensor/utf8_text.h"
 
 namespace tarvik {
@@ -17,9 +19,8 @@ namespace {
 // AtEnd gathers this much before it writes.
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
+using platform::LastError;
+using platform::UniqueFd;
 
 void PutUnit(char16_t unit, std::string& bytes) {
     bytes.push_back(static_cast<char>(unit & 0xFF));
@@ -90,7 +91,7 @@ std::error_code Utf16TextWriter::Create(const std::filesystem::path& path,
     }
     removeOnFailure_ = createdHere_;
     if (std::error_code error = Append(firstText)) {
-        NoteFailure(error);
+        failures_.Note(error);
         Close();
         return error;
     }
@@ -107,48 +108,41 @@ std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool cr
                                       ExistingFile existing) {
     Close();
     bool created = false;
-    const int fd = OpenForWriting(path, create, existing, created);
-    if (fd < 0) {
+    UniqueFd fd(OpenForWriting(path, create, existing, created));
+    if (!fd.IsOpen()) {
         return LastError();
     }
     std::error_code error;
     struct stat status {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &status) != 0) {
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &status) != 0) {
         error = LastError();
     }
     // Emptied only once locked, so a file that another writer is filling stays whole.
     const bool regular = S_ISREG(status.st_mode);
     if (!error && create && regular) {
-        error = ops_.Truncate(fd, 0);
+        error = ops_.Truncate(fd.Get(), 0);
     }
     if (error) {
-        ::close(fd);
         return error;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     path_ = path;
     createdHere_ = created;
     end_ = create || !regular ? 0 : static_cast<std::uint64_t>(status.st_size);
     encoded_.clear();
-    {
-        std::lock_guard lock(mutex_);
-        failure_ = {};
-        failureReported_ = false;
-        unsynced_ = false;
-        closing_ = false;
-    }
+    failures_.Clear();
     if (policy_ == SyncPolicy::EveryLine) {
-        syncer_ = std::thread([this] { SyncWhatIsWaiting(); });
+        syncer_.Start([this] { return SyncToMedium(); }, failures_);
     }
     return {};
 }
 
 std::error_code Utf16TextWriter::Append(std::string_view utf8Text) {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return std::make_error_code(std::errc::bad_file_descriptor);
     }
-    if (HasFailed()) {
-        return TakeUnreportedFailure();
+    if (failures_.Any()) {
+        return failures_.TakeUnreported();
     }
     const std::size_t gathered = policy_ == SyncPolicy::AtEnd ? encoded_.size() : 0;
     encoded_.resize(gathered);
@@ -158,55 +152,43 @@ std::error_code Utf16TextWriter::Append(std::string_view utf8Text) {
     }
     if (policy_ == SyncPolicy::AtEnd) {
         if (encoded_.size() >= kBlockBytes) {
-            NoteFailure(Flush());
+            failures_.Note(Flush());
         }
-        return TakeUnreportedFailure();
+        return failures_.TakeUnreported();
     }
     if (std::error_code error = WriteWhole(encoded_)) {
-        NoteFailure(error);
-        return TakeUnreportedFailure();
+        failures_.Note(error);
+        return failures_.TakeUnreported();
     }
-    {
-        std::lock_guard lock(mutex_);
-        unsynced_ = true;
-    }
-    wake_.notify_one();
-    return TakeUnreportedFailure();
+    syncer_.Written();
+    return failures_.TakeUnreported();
 }
 
 std::error_code Utf16TextWriter::Close() {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return {};
     }
     if (policy_ == SyncPolicy::AtEnd) {
-        if (!HasFailed()) {
+        if (!failures_.Any()) {
             std::error_code error = Flush();
-            NoteFailure(error ? error : SyncToMedium());
+            failures_.Note(error ? error : SyncToMedium());
         }
         encoded_.clear();
     } else {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-        }
-        wake_.notify_one();
-        syncer_.join();
+        syncer_.Stop();
     }
-    if (removeOnFailure_ && HasFailed()) {
+    if (removeOnFailure_ && failures_.Any()) {
         RemoveIfCreatedHere();
     }
-    if (::close(fd_) != 0 && errno != EINTR) {
-        NoteFailure(LastError());
-    }
-    fd_ = -1;
-    return TakeUnreportedFailure();
+    failures_.Note(fd_.Close());
+    return failures_.TakeUnreported();
 }
 
 std::error_code Utf16TextWriter::WriteWhole(std::string_view bytes) {
     std::string_view rest = bytes;
     while (!rest.empty()) {
         std::size_t written = 0;
-        std::error_code error = ops_.Write(fd_, rest, written);
+        std::error_code error = ops_.Write(fd_.Get(), rest, written);
         if (!error && written == 0) {
             error = std::make_error_code(std::errc::io_error);
         }
@@ -214,7 +196,7 @@ std::error_code Utf16TextWriter::WriteWhole(std::string_view bytes) {
             // Cut back to the last whole text, so the file (and the next run appending to it)
             // never carries a fragment.
             if (rest.size() < bytes.size()) {
-                ops_.Truncate(fd_, end_);
+                ops_.Truncate(fd_.Get(), end_);
             }
             return error;
         }
@@ -231,55 +213,16 @@ std::error_code Utf16TextWriter::Flush() {
 }
 
 std::error_code Utf16TextWriter::SyncToMedium() {
-    const std::error_code error = ops_.SyncData(fd_);
+    const std::error_code error = ops_.SyncData(fd_.Get());
     // Files that cannot be synchronised (a pipe, say) are written unsynchronised.
     return error == std::errc::invalid_argument ? std::error_code() : error;
-}
-
-void Utf16TextWriter::SyncWhatIsWaiting() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return unsynced_ || closing_; });
-        if (!unsynced_) {
-            return;
-        }
-        // One sync commits every text written up to it, however many arrived meanwhile.
-        unsynced_ = false;
-        lock.unlock();
-        const std::error_code error = SyncToMedium();
-        lock.lock();
-        if (error && !failure_) {
-            failure_ = error;
-        }
-    }
-}
-
-void Utf16TextWriter::NoteFailure(std::error_code error) {
-    std::lock_guard lock(mutex_);
-    if (error && !failure_) {
-        failure_ = error;
-    }
-}
-
-std::error_code Utf16TextWriter::TakeUnreportedFailure() {
-    std::lock_guard lock(mutex_);
-    if (!failure_ || failureReported_) {
-        return {};
-    }
-    failureReported_ = true;
-    return failure_;
-}
-
-bool Utf16TextWriter::HasFailed() {
-    std::lock_guard lock(mutex_);
-    return static_cast<bool>(failure_);
 }
 
 void Utf16TextWriter::RemoveIfCreatedHere() {
     struct stat open {};
     struct stat named {};
     // Only while the name still leads to the file this writer made.
-    if (createdHere_ && ::fstat(fd_, &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+    if (createdHere_ && ::fstat(fd_.Get(), &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
         open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
         ::unlink(path_.c_str());
     }

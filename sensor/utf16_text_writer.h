@@ -1,15 +1,15 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
+#include "platform/unique_fd.h"
+#include "sensor/background_syncer.h"
 #include "sensor/file_ops.h"
+#include "sensor/first_failure.h"
 
 namespace tarvik {
 
@@ -66,35 +66,25 @@ class Utf16TextWriter {
     // Returns a failure not yet reported.
     std::error_code Close();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
 
   private:
     std::error_code Open(const std::filesystem::path& path, bool create, ExistingFile existing);
     std::error_code WriteWhole(std::string_view bytes);
     std::error_code Flush();
     std::error_code SyncToMedium();
-    void SyncWhatIsWaiting();
-    void NoteFailure(std::error_code error);
-    std::error_code TakeUnreportedFailure();
-    bool HasFailed();
     void RemoveIfCreatedHere();
 
     const SyncPolicy policy_;
     FileOps& ops_;
-    int fd_ = -1;
+    platform::UniqueFd fd_;
     std::filesystem::path path_;
     bool createdHere_ = false;
     bool removeOnFailure_ = false;  // while the file Create made is not finished
     std::uint64_t end_ = 0;         // file length after the last whole text
-    std::string encoded_;  // AtEnd: texts not yet written; EveryLine: the text being written
-    std::thread syncer_;
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::error_code failure_;       // guarded by mutex_
-    bool failureReported_ = false;  // guarded by mutex_
-    bool unsynced_ = false;         // guarded by mutex_
-    bool closing_ = false;          // guarded by mutex_
+    std::string encoded_;      // AtEnd: texts not yet written; EveryLine: the text being written
+    FirstFailure failures_;    // of this thread and the syncer's
+    BackgroundSyncer syncer_;  // EveryLine only
 };
 
 }  // namespace tarvik

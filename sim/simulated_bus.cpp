@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/unique_fd.h"
 #include "sim/simulated_sensor.h"
 
 namespace tarvik::sim {
@@ -75,11 +76,6 @@ struct SimulatedBus::State {
     };
 
     State() : eventFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-    ~State() {
-        if (eventFd >= 0) {
-            close(eventFd);
-        }
-    }
 
     std::chrono::nanoseconds SinceStart(Clock::time_point now) const { return now - start; }
 
@@ -93,10 +89,10 @@ struct SimulatedBus::State {
             ++slot.generation;
             changed.notify_all();
         }
-        if (eventFd >= 0) {
+        if (eventFd.IsOpen()) {
             const std::uint64_t one = 1;
             // A full counter already signals a change, so a failed write loses nothing.
-            [[maybe_unused]] const auto written = write(eventFd, &one, sizeof one);
+            [[maybe_unused]] const auto written = write(eventFd.Get(), &one, sizeof one);
         }
     }
 
@@ -121,7 +117,7 @@ struct SimulatedBus::State {
     }
 
     const Clock::time_point start = Clock::now();
-    const int eventFd;
+    const platform::UniqueFd eventFd;
     std::mutex mutex;
     // Wakes waiting reads when a sensor goes away or its reads start failing, and the
     // scheduler when the bus ends.
@@ -331,13 +327,13 @@ platform::OpenResult SimulatedBus::Open(const std::string& path, platform::OpenM
 }
 
 int SimulatedBus::ChangeNotificationFd() {
-    return state_->eventFd;
+    return state_->eventFd.Get();
 }
 
 bool SimulatedBus::ConsumeChanges() {
     std::uint64_t count = 0;
-    return state_->eventFd >= 0 && read(state_->eventFd, &count, sizeof count) == sizeof count &&
-           count > 0;
+    return state_->eventFd.IsOpen() &&
+           read(state_->eventFd.Get(), &count, sizeof count) == sizeof count && count > 0;
 }
 
 bool SimulatedBus::SetAcceleration(std::u16string_view serial, const AccelSample& counts) {

@@ -27,8 +27,6 @@ QString FaceName() {
     return QStringLiteral("Segoe UI");
 }
 
-using ui::IdName;
-
 }  // namespace
 
 CSlantraDlg::CSlantraDlg(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent)
@@ -63,10 +61,8 @@ void CSlantraDlg::CreateControls() {
     const ui::DialogUnits units(font());
     setFixedSize(units.Size(kTemplateWidth, kTemplateHeight));
 
-    title_ = new QLabel(QStringLiteral("Slantra (Pitch, Roll and Angle)"), this);
-    title_->setObjectName(IdName(kTitleId));
-    title_->setGeometry(units.Rect(7, 7, 405, 36));
-    title_->setAlignment(Qt::AlignCenter);
+    title_ = ui::MakeLabel(QStringLiteral("Slantra (Pitch, Roll and Angle)"), kTitleId,
+                           units.Rect(7, 7, 405, 36), Qt::AlignCenter, this);
     title_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     title_->setLineWidth(2);
     title_->setAutoFillBackground(true);
@@ -75,16 +71,9 @@ void CSlantraDlg::CreateControls() {
     titlePalette.setColor(QPalette::WindowText, Qt::white);
     title_->setPalette(titlePalette);
 
-    auto* deviceCaption = new QLabel(QStringLiteral("Tarvik Device:"), this);
-    deviceCaption->setGeometry(units.Rect(32, 57, 62, 12));
-    deviceCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    // The template's height is that of the opened list; the closed box keeps its natural one.
-    deviceList_ = new QComboBox(this);
-    deviceList_->setObjectName(IdName(kDeviceListId));
-    const QRect listRect = units.Rect(99, 57, 123, 30);
-    deviceList_->setGeometry(listRect.x(), listRect.y(), listRect.width(),
-                             deviceList_->sizeHint().height());
+    ui::MakeLabel(QStringLiteral("Tarvik Device:"), units.Rect(32, 57, 62, 12),
+                  Qt::AlignLeft | Qt::AlignVCenter, this);
+    deviceList_ = ui::MakeDropDownList(kDeviceListId, units.Rect(99, 57, 123, 30), this);
     connect(deviceList_, &QComboBox::activated, this, &CSlantraDlg::OnDeviceSelected);
 
     runButton_ =
@@ -96,10 +85,7 @@ void CSlantraDlg::CreateControls() {
                         const QString& text) {
         auto* box = new QGroupBox(caption, this);
         box->setGeometry(boxRect);
-        auto* value = new QLabel(text, this);
-        value->setObjectName(IdName(id));
-        value->setGeometry(valueRect);
-        value->setAlignment(Qt::AlignCenter);
+        QLabel* value = ui::MakeLabel(text, id, valueRect, Qt::AlignCenter, this);
         value->setFrameStyle(QFrame::Box | QFrame::Plain);
         return value;
     };

@@ -18,10 +18,7 @@ constexpr int kTemplateHeight = 80;
 constexpr int kOkId = 1;
 
 QLabel* MakeText(const QString& text, const QRect& rect, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
+    return ui::MakeLabel(text, rect, Qt::AlignLeft | Qt::AlignVCenter, parent);
 }
 
 QLabel* MakeLink(const QString& target, const QString& text, const QRect& rect, QWidget* parent) {

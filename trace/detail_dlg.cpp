@@ -19,15 +19,6 @@ constexpr int kMaxHeadId = 1015;
 constexpr int kRowHeadXId = 1011;  // 1012 and 1013 for Y and Z
 constexpr int kValueFontHeight = 24;
 
-QLabel* MakeText(const QString& text, int id, const QRect& rect, Qt::Alignment alignment,
-                 QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(ui::IdName(id));
-    label->setGeometry(rect);
-    label->setAlignment(alignment);
-    return label;
-}
-
 }  // namespace
 
 CDetailDlg::CDetailDlg(QWidget* parent)
@@ -50,8 +41,8 @@ void CDetailDlg::CreateControls() {
 
     const Qt::Alignment head = Qt::AlignRight | Qt::AlignTop;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    MakeText(QStringLiteral("Min"), kMinHeadId, units.Rect(71, 9, 38, 16), head, this);
-    MakeText(QStringLiteral("Max"), kMaxHeadId, units.Rect(136, 9, 38, 16), head, this);
+    ui::MakeLabel(QStringLiteral("Min"), kMinHeadId, units.Rect(71, 9, 38, 16), head, this);
+    ui::MakeLabel(QStringLiteral("Max"), kMaxHeadId, units.Rect(136, 9, 38, 16), head, this);
 
     const std::array<QString, 3> axisNames{QStringLiteral("X"), QStringLiteral("Y"),
                                            QStringLiteral("Z")};
@@ -60,13 +51,13 @@ void CDetailDlg::CreateControls() {
     const std::array<int, 3> maxRows{33, 62, 89};
     for (std::size_t axis = 0; axis < 3; ++axis) {
         const int offset = static_cast<int>(axis);
-        QLabel* head = MakeText(axisNames[axis], kRowHeadXId + offset,
-                                units.Rect(13, headRows[axis], 19, 16), Qt::AlignCenter, this);
+        QLabel* head = ui::MakeLabel(axisNames[axis], kRowHeadXId + offset,
+                                     units.Rect(13, headRows[axis], 19, 16), Qt::AlignCenter, this);
         head->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        minTexts_[axis] = MakeText(QStringLiteral("0"), kMinXId + offset,
-                                   units.Rect(48, minRows[axis], 63, 16), right, this);
-        maxTexts_[axis] = MakeText(QStringLiteral("0"), kMaxXId + offset,
-                                   units.Rect(138, maxRows[axis], 61, 16), right, this);
+        minTexts_[axis] = ui::MakeLabel(QStringLiteral("0"), kMinXId + offset,
+                                        units.Rect(48, minRows[axis], 63, 16), right, this);
+        maxTexts_[axis] = ui::MakeLabel(QStringLiteral("0"), kMaxXId + offset,
+                                        units.Rect(138, maxRows[axis], 61, 16), right, this);
     }
 }
 

@@ -24,11 +24,13 @@ std::u16string ModelTag(std::uint16_t product) {
     return Ascii(hex);
 }
 
-}  // namespace
-
+// "TRKPRIM: <serial>", "TRKBAS: <serial>", or for another product of the vendor its identifier
+// in four hexadecimal digits, "0x00AB: <serial>".
 std::u16string SensorEntryText(const SensorIdentity& sensor) {
     return ModelTag(sensor.product) + u": " + sensor.serial;
 }
+
+}  // namespace
 
 SensorListing ListSensors(const SensorList& sensors) {
     SensorListing listing;

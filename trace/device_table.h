@@ -22,13 +22,11 @@ struct SensorIdentity {
 using DeviceTable = std::array<SensorIdentity, 32>;
 
 struct SensorListing {
-    DeviceTable table;                    // filled from slot 0 on; the rest is empty
-    std::vector<std::u16string> entries;  // the box's texts, one per filled slot
+    DeviceTable table;  // filled from slot 0 on; the rest is empty
+    // The box's texts, one per filled slot: "TRKPRIM: <serial>", "TRKBAS: <serial>", or for
+    // another product of the vendor "0x00AB: <serial>".
+    std::vector<std::u16string> entries;
 };
-
-// "TRKPRIM: <serial>", "TRKBAS: <serial>", or for another product of the vendor its identifier
-// in four hexadecimal digits, "0x00AB: <serial>".
-std::u16string SensorEntryText(const SensorIdentity& sensor);
 
 // Lists every sensor of the enumeration, in its order.
 SensorListing ListSensors(const SensorList& sensors);

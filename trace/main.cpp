@@ -7,12 +7,12 @@
 #include "trace/main_frame.h"
 #include "trace/quavern_app.h"
 #include "trace/quavern_view.h"
-#include "trace/report_log_dialogs.h"
+#include "ui/file_name_path.h"
 #include "ui/program_startup.h"
 #include "ui/qt_prompts.h"
 
 // Composition root: the command line picks the device services, then the main window runs on
-// them.
+// them. Drawing a report log into a picture needs no sensor, so it runs before any exist.
 int main(int argc, char** argv) {
     const tarvik::ui::ProgramInfo info{
         QStringLiteral("quavern"),
@@ -22,27 +22,31 @@ int main(int argc, char** argv) {
         QStringLiteral("a report log to open at the start"),
         tarvik::trace::ImageOptions()};
     tarvik::ui::Startup startup =
-        tarvik::ui::StartProgram(tarvik::ui::CommandLineArguments(argc, argv), info);
+        tarvik::ui::ReadProgramCommandLine(tarvik::ui::CommandLineArguments(argc, argv), info);
     if (startup.exitCode) {
         return *startup.exitCode;
     }
 
     const tarvik::trace::ImageRequestReading image =
         tarvik::trace::ReadImageRequest(startup.options, startup.operand);
-    if (!image.problem.isEmpty()) {
-        return tarvik::ui::ReportUsageError(info, image.problem);
-    }
     if (image.request) {
         // No window and no display: the offscreen platform has the fonts the labels need.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         const QGuiApplication app(argc, argv);
         if (const std::optional<QString> failure = tarvik::trace::WriteReportLogImage(
-                tarvik::trace::ToPath(image.request->logPath), image.request->imagePath,
+                tarvik::ui::ToPath(image.request->logPath), image.request->imagePath,
                 image.request->viewSize)) {
             std::fprintf(stderr, "quavern: %s\n", failure->toLocal8Bit().constData());
             return 1;
         }
         return 0;
+    }
+    // A scenario that cannot be used is told before a misused image option, as ever.
+    if (!tarvik::ui::StartDeviceServices(info, startup)) {
+        return *startup.exitCode;
+    }
+    if (!image.problem.isEmpty()) {
+        return tarvik::ui::ReportUsageError(info, image.problem);
     }
 
     tarvik::trace::CQuavern10App app(argc, argv);
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
     tarvik::trace::CMainFrame frame(*startup.services, prompts);
     if (!startup.operand.isEmpty()) {
         // Once the window shows, so that a message about the file has its owner on screen.
-        QTimer::singleShot(0, &frame, [&frame, path = tarvik::trace::ToPath(startup.operand)] {
+        QTimer::singleShot(0, &frame, [&frame, path = tarvik::ui::ToPath(startup.operand)] {
             frame.View().OpenReportLog(path);
         });
     }

@@ -5,6 +5,7 @@
 #include "sensor/file_error_text.h"
 #include "trace/core/report_log_name.h"
 #include "trace/file_prompts.h"
+#include "ui/file_name_path.h"
 
 namespace tarvik::trace {
 
@@ -12,22 +13,19 @@ namespace {
 
 const ui::FileFilter kReportLogFilter{QStringLiteral("CSV (*.csv) "), QStringLiteral("*.csv")};
 
-}  // namespace
-
-std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
+// A path as a message names it.
 QString PathText(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
+
+}  // namespace
 
 std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget* owner) {
     const QString chosen = prompts.AskSaveFileName(owner, kReportLogFilter);
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
-    const std::filesystem::path asChosen = ToPath(chosen);
+    const std::filesystem::path asChosen = ui::ToPath(chosen);
     std::filesystem::path path = ReportLogPath(asChosen);
     if (!MayReplaceAppendedName(prompts, owner, chosen, PathText(path),
                                 QStringLiteral("Quavern"))) {
@@ -41,7 +39,7 @@ std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QW
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
-    return ToPath(chosen);
+    return ui::ToPath(chosen);
 }
 
 void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,

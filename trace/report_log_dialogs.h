@@ -30,8 +30,4 @@ void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& c
                           const QString& what, const std::filesystem::path& path,
                           std::error_code error);
 
-// A path as a message names it, and a name from Qt as a path.
-QString PathText(const std::filesystem::path& path);
-std::filesystem::path ToPath(const QString& name);
-
 }  // namespace tarvik::trace

@@ -49,13 +49,6 @@ QSlider* MakeVerticalSlider(int id, const QRect& rect, int minimum, int maximum,
     return slider;
 }
 
-QLabel* MakeCentredText(const QString& text, const QRect& rect, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 QString XScaleText(int pixelsPerReport) {
     return QStringLiteral("x%1").arg(pixelsPerReport);
 }
@@ -89,7 +82,8 @@ void CToolsDlg::CreateControls() {
     const std::array<int, 3> markColumns{12, 28, 45};  // the axis names and the check boxes
     for (std::size_t axis = 0; axis < 3; ++axis) {
         const int offset = static_cast<int>(axis);
-        MakeCentredText(axisNames[axis], units.Rect(markColumns[axis], 15, 8, 8), this);
+        ui::MakeLabel(axisNames[axis], units.Rect(markColumns[axis], 15, 8, 8), Qt::AlignCenter,
+                      this);
         positions_[axis] =
             MakeVerticalSlider(kPositionXId + offset, units.Rect(sliderColumns[axis], 27, 14, 130),
                                0, kInitialRowRange, settings_.*kPositionFields[axis], this);
@@ -103,8 +97,8 @@ void CToolsDlg::CreateControls() {
         connect(show, &QCheckBox::clicked, this, [this, axis] { OnShowClicked(axis); });
     }
 
-    MakeCentredText(axisNames[0], units.Rect(76, 15, 8, 8), this);
-    MakeCentredText(axisNames[1], units.Rect(103, 15, 8, 8), this);
+    ui::MakeLabel(axisNames[0], units.Rect(76, 15, 8, 8), Qt::AlignCenter, this);
+    ui::MakeLabel(axisNames[1], units.Rect(103, 15, 8, 8), Qt::AlignCenter, this);
     auto* xScale = MakeVerticalSlider(kXScaleId, units.Rect(74, 28, 14, 130), kXScaleMinimum,
                                       kXScaleMaximum, settings_.xScale, this);
     auto* yScale = MakeVerticalSlider(kYScaleId, units.Rect(101, 28, 14, 130), kYScaleMinimum,
@@ -114,8 +108,7 @@ void CToolsDlg::CreateControls() {
 
     // The scale texts show their values from the start: the window is hidden until then anyway.
     const auto makeScaleText = [&](int id, const QRect& rect, const QString& text) {
-        QLabel* label = MakeCentredText(text, rect, this);
-        label->setObjectName(ui::IdName(id));
+        QLabel* label = ui::MakeLabel(text, id, rect, Qt::AlignCenter, this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return label;
     };

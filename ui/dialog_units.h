@@ -20,9 +20,6 @@ class DialogUnits {
     QRect Rect(int x, int y, int width, int height) const;
     QSize Size(int width, int height) const;
 
-    int BaseWidth() const { return baseWidth_; }
-    int BaseHeight() const { return baseHeight_; }
-
   private:
     int baseWidth_;
     int baseHeight_;

@@ -89,6 +89,14 @@ QStringList CommandLineArguments(int argc, char** argv) {
 }
 
 Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
+    Startup startup = ReadProgramCommandLine(arguments, info);
+    if (!startup.exitCode) {
+        StartDeviceServices(info, startup);
+    }
+    return startup;
+}
+
+Startup ReadProgramCommandLine(const QStringList& arguments, const ProgramInfo& info) {
     QCoreApplication::setApplicationName(info.name);
     QCoreApplication::setApplicationVersion(info.version);
     KeepNoSettingsFiles();
@@ -150,16 +158,19 @@ Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
             given.insert(option.names().first(), values.isEmpty() ? QString() : values.last());
         }
     }
+    return {nullptr, std::nullopt, operands.value(0), given, backend};
+}
 
+bool StartDeviceServices(const ProgramInfo& info, Startup& startup) {
     std::string error;
-    std::unique_ptr<platform::DeviceServices> services =
-        backends::CreateDeviceServices(backend, error);
-    if (!services) {
+    startup.services = backends::CreateDeviceServices(startup.backend, error);
+    if (!startup.services) {
         Print(stderr,
               info.name + QStringLiteral(": ") + QString::fromStdString(error) + QLatin1Char('\n'));
-        return {nullptr, 2, {}, {}};
+        startup.exitCode = 2;
+        return false;
     }
-    return {std::move(services), std::nullopt, operands.value(0), given};
+    return true;
 }
 
 int ReportUsageError(const ProgramInfo& info, const QString& problem) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "backends/backend_options.h"
 #include "platform/device_services.h"
 
 // The start shared by every program: the command line and the device services it asks for.
@@ -33,6 +34,7 @@ struct Startup {
     // The program's own options that were given, by their first name, with their last value
     // (empty for an option that takes none).
     QHash<QString, QString> options;
+    backends::BackendOptions backend = {};  // the device services the command line asks for
 };
 
 // main()'s arguments as text, the program name first.
@@ -49,6 +51,13 @@ QStringList CommandLineArguments(int argc, char** argv);
 // (see KeepNoSettingsFiles). Needs no application object, so it runs before any window system
 // is touched.
 Startup StartProgram(const QStringList& arguments, const ProgramInfo& info);
+
+// StartProgram in two steps, for a program with a way to run that needs no sensor: the command
+// line without device services, then, unless it gave an exit code, the device services it asks
+// for. StartDeviceServices prints the problem and sets exit code 2 when the scenario cannot be
+// used, and returns whether the services run.
+Startup ReadProgramCommandLine(const QStringList& arguments, const ProgramInfo& info);
+bool StartDeviceServices(const ProgramInfo& info, Startup& startup);
 
 // For a problem the program itself finds in its options: "NAME: problem" and a hint at --help
 // on standard error; returns exit code 2.

@@ -6,13 +6,6 @@
 
 namespace tarvik::trace {
 
-namespace {
-
-constexpr std::int64_t kDotOn = 3;
-constexpr std::int64_t kDotPeriod = 6;
-
-}  // namespace
-
 // The minor coordinate at step t of n is Bresenham's choice, the nearest pixel with halves
 // away from the start: |offset| = (2 t |minorDelta| + n) / (2 n). It is kept as a quotient and
 // remainder that grow by 2 |minorDelta| per step, so the walk divides once, not per pixel.

@@ -6,9 +6,14 @@
 
 namespace tarvik::trace {
 
+// The dotted pattern of the grid and the marks: kDotOn pixels on, then off to the end of
+// kDotPeriod, on from a line's start.
+inline constexpr int kDotOn = 3;
+inline constexpr int kDotPeriod = 6;
+
 enum class LineStyle {
     kSolid,
-    kDotted,  // three pixels on, three off, on from the start point
+    kDotted,  // kDotOn pixels on, the rest of kDotPeriod off, on from the start point
 };
 
 // The pixels of an RGB32 image, looked up once for the many lines of a pass.

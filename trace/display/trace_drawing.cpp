@@ -27,12 +27,10 @@ struct AxisTrace {
 };
 
 // The dotted grid: horizontal lines from (0, y) to (W, y) for y = H, H - 25, ... and vertical
-// lines from (x, 0) to (x, H) for x = W, W - 25, ..., each three pixels on and three off from
+// lines from (x, 0) to (x, H) for x = W, W - 25, ..., each dotted as a kDotted line from
 // its start. Written row by row, which gives the same pixels as line after line without a
 // cache miss for every pixel of a vertical line.
 void DrawGrid(const PixelCanvas& surface, int width, int height) {
-    constexpr int kDotOn = 3;
-    constexpr int kDotPeriod = 6;
     const int rows = std::min<int>(height + 1, static_cast<int>(surface.height));
     const int columns = std::min<int>(width, static_cast<int>(surface.width));
     const int firstColumn = width % kGridSpacing;
