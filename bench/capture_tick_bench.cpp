@@ -47,7 +47,7 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
         const std::filesystem::path path =
             std::filesystem::temp_directory_path() / "capture_tick_bench.csv";
         tarvik::trace::LiveRecordFile liveFile;
-        if (liveFile.Create(path, tarvik::trace::ReportLogHeader{}) || liveFile.BeginBlock()) {
+        if (liveFile.Create(path, tarvik::report_log::ReportLogHeader{}) || liveFile.BeginBlock()) {
             state.SkipWithError("cannot create the live record file");
             return;
         }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace tarvik::trace;
+using namespace tarvik::report_log;
 
 std::unique_ptr<ReportArray> VariedReports() {
     std::mt19937 random(7);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using tarvik::trace::Report;
+using tarvik::report_log::Report;
 using tarvik::trace::ReportStore;
 
 void BM_Push(benchmark::State& state) {
@@ -24,13 +24,13 @@ BENCHMARK(BM_Push);
 void BM_CopyRange(benchmark::State& state) {
     ReportStore store;
     // Pushed past a round, so the copy meets the ring's end.
-    for (std::size_t n = 0; n < tarvik::trace::kReportStoreSize + 600; ++n) {
+    for (std::size_t n = 0; n < tarvik::report_log::kReportStoreSize + 600; ++n) {
         store.Push({});
     }
     std::vector<Report> out(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            store.CopyRange(tarvik::trace::kReportStoreSize - out.size(), out));
+            store.CopyRange(tarvik::report_log::kReportStoreSize - out.size(), out));
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -11,12 +11,12 @@
 
 namespace {
 
+using tarvik::report_log::Report;
 using tarvik::trace::DrawTracePass;
 using tarvik::trace::kTraceSurfaceHeight;
 using tarvik::trace::kTraceSurfaceWidth;
 using tarvik::trace::MakeLabelFont;
 using tarvik::trace::MakeTraceSurface;
-using tarvik::trace::Report;
 using tarvik::trace::TracePass;
 
 void BM_DrawTracePass(benchmark::State& state) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 // How many reports the trace program keeps.
 inline constexpr std::size_t kReportStoreSize = 100000;
@@ -27,4 +27,4 @@ struct Report {
 // heap.
 using ReportArray = std::array<Report, kReportStoreSize>;
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

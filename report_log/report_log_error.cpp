@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::error_code make_error_code(ReportLogError error) {
     return {static_cast<int>(error), category};
 }
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

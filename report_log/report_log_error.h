@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 // Failures of the report log file that the system does not name.
 enum class ReportLogError {
@@ -11,7 +11,7 @@ enum class ReportLogError {
 
 std::error_code make_error_code(ReportLogError error);
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log
 
 template <>
-struct std::is_error_code_enum<tarvik::trace::ReportLogError> : std::true_type {};
+struct std::is_error_code_enum<tarvik::report_log::ReportLogError> : std::true_type {};

@@ -6,7 +6,7 @@
 
 #include "report_log/report.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 namespace {
 
@@ -77,4 +77,4 @@ void AppendReportLine(std::string& text, std::int32_t counter, StreamSample coun
     text.append(line, end);
 }
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

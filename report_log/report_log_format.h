@@ -10,7 +10,7 @@
 // The report log file's lines, as Save and the live record file write them. On disk they are
 // UTF-16LE without a byte-order mark, with CR LF line ends; here they are ASCII or UTF-8 text
 // for Utf16TextWriter.
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 inline constexpr std::string_view kBeginMarker = "---BEGIN---";
 inline constexpr std::string_view kEndMarker = "---END---";  // the file's last line, no line end
@@ -42,4 +42,4 @@ std::string BuildReportLogHeader(const ReportLogHeader& header);
 void AppendReportLine(std::string& text, std::int32_t counter, StreamSample counts,
                       std::int32_t second);
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

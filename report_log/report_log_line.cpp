@@ -5,7 +5,7 @@
 
 #include "report_log/report_log_format.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 namespace {
 
@@ -93,4 +93,4 @@ Report ReportLogLine::AsReport() const {
             CountFromField(fields_[2].Value()), static_cast<std::uint16_t>(fields_[3].Value())};
 }
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

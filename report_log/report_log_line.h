@@ -8,7 +8,7 @@
 
 #include "report_log/report.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 // One line of a report log, read piece by piece: however long the line, it keeps only what
 // tells whether the line is a marker and what its data fields hold, so a line gives the same
@@ -54,4 +54,4 @@ class ReportLogLine {
     std::array<Field, 4> fields_{};
 };
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

@@ -7,7 +7,7 @@
 #include "report_log/report_log_line.h"
 #include "sensor/utf16_line_reader.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string NoReportsFoundMessage(const std::filesystem::path& path) {
     return "No reports found in " + path.string() + ".";
 }
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

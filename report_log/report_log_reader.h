@@ -12,7 +12,7 @@
 
 // Open's side of the report log file. Files come from anywhere, so nothing in them is trusted:
 // memory stays bounded whatever their size, and any bytes give a result.
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 // What reading a report log gave. Open: on an error, tell the file and the reason and keep the
 // store; otherwise warn first when TooManyLines(), put `reports` in place (ReportStore::Replace)
@@ -54,4 +54,4 @@ inline constexpr std::string_view kTooManyLinesMessage =
 // The message Open shows when a file gave no data lines and the store was cleared.
 std::string NoReportsFoundMessage(const std::filesystem::path& path);
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

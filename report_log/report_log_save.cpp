@@ -14,7 +14,7 @@
 #include "report_log/report_log_error.h"
 #include "sensor/utf16_text_writer.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 namespace {
 
@@ -161,4 +161,4 @@ std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLog
     return {};
 }
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

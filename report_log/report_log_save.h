@@ -7,7 +7,7 @@
 #include "report_log/report_log_format.h"
 #include "sensor/file_ops.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 
 // Writes `reports` as a report log: the header, then one data line per entry with its index as
 // Counter, between the BEGIN and END markers. The file is written beside the target under a
@@ -20,4 +20,4 @@ namespace tarvik::trace {
 std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
                               const ReportArray& reports, FileOps& ops = SystemFileOps());
 
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

@@ -227,7 +227,7 @@ class ScenarioReader {
         }
         const std::string name = value.get<std::string>();
         const std::string quoted = "\"" + name + "\"";
-        const trace::ReportLogReading reading = trace::ReadReportLogFile(folder_ / name);
+        const report_log::ReportLogReading reading = report_log::ReadReportLogFile(folder_ / name);
         if (reading.error) {
             return Fail("replay", quoted + " cannot be read (" + reading.error.message() + ")");
         }
@@ -235,7 +235,7 @@ class ScenarioReader {
             return Fail("replay",
                         quoted + " holds no data lines between ---BEGIN--- and ---END---");
         }
-        const std::size_t count = std::min(reading.dataLines, trace::kReportStoreSize);
+        const std::size_t count = std::min(reading.dataLines, report_log::kReportStoreSize);
         const auto first = reading.reports->end() - static_cast<std::ptrdiff_t>(count);
         for (auto report = first; report != reading.reports->end(); ++report) {
             setup.stream.push_back({report->x, report->y, report->z});

@@ -31,7 +31,7 @@ namespace {
 constexpr int kRecordPane = 4;
 constexpr int kFirstValuePane = 1;  // X, then Y and Z
 // The read-out counts from the TRKPRIM centre whatever the sensor.
-constexpr int kReadOutZero = kNeutralCount;
+constexpr int kReadOutZero = report_log::kNeutralCount;
 
 const QString kAppTitle = QStringLiteral("Quavern");
 const QString kRecordFileCaption = QStringLiteral("Record File");
@@ -48,13 +48,13 @@ bool OnlyButton(const QMouseEvent& event, Qt::MouseButton button) {
 
 // The live record file is locked against every other reader, this program's included; its lines
 // are already on the medium, so its bytes are read as they are.
-ReportLogReading ReadOwnLiveRecordFile(const std::filesystem::path& path) {
+report_log::ReportLogReading ReadOwnLiveRecordFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) {
         return {std::make_error_code(std::errc::io_error), nullptr, 0};
     }
-    return ReadReportLogBytes(bytes);
+    return report_log::ReadReportLogBytes(bytes);
 }
 
 }  // namespace
@@ -154,8 +154,9 @@ void CQuavern10View::mouseMoveEvent(QMouseEvent* event) {
 // The report under the cursor line, also while measuring; the panes show its counts.
 void CQuavern10View::ShowReadOut(std::int32_t x) {
     const std::int32_t index = viewState_.ReportAtColumn(x, tools_->Settings().xScale);
-    Report report;
-    if (store_.CopyRange(static_cast<std::size_t>(index), std::span<Report>(&report, 1)) != 1) {
+    report_log::Report report;
+    if (store_.CopyRange(static_cast<std::size_t>(index),
+                         std::span<report_log::Report>(&report, 1)) != 1) {
         return;
     }
     const std::array<std::pair<const char*, int>, 3> values{{
@@ -325,22 +326,23 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     std::error_code ignored;
     const bool ownLiveFile =
         liveFile_.IsOpen() && std::filesystem::equivalent(path, liveFile_.Path(), ignored);
-    ReportLogReading reading =
-        ownLiveFile ? ReadOwnLiveRecordFile(liveFile_.Path()) : ReadReportLogFile(path);
+    report_log::ReportLogReading reading =
+        ownLiveFile ? ReadOwnLiveRecordFile(liveFile_.Path()) : report_log::ReadReportLogFile(path);
     if (reading.error) {
         ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot open"), path,
                              reading.error);
         return;
     }
     if (reading.TooManyLines()) {
-        prompts_.ShowMessage(window(), QString::fromLatin1(kTooManyLinesMessage), kAppTitle,
-                             ui::MessageButtons::Ok, ui::MessageIcon::Warning);
+        prompts_.ShowMessage(window(), QString::fromLatin1(report_log::kTooManyLinesMessage),
+                             kAppTitle, ui::MessageButtons::Ok, ui::MessageIcon::Warning);
     }
     store_.Replace(std::move(reading.reports));
     zero_ = {};
     update();
     if (reading.NoReports()) {
-        prompts_.ShowMessage(window(), QString::fromStdString(NoReportsFoundMessage(path)),
+        prompts_.ShowMessage(window(),
+                             QString::fromStdString(report_log::NoReportsFoundMessage(path)),
                              kAppTitle, ui::MessageButtons::Ok, ui::MessageIcon::Information);
     }
 }
@@ -351,7 +353,7 @@ void CQuavern10View::OnFileSave() {
         return;
     }
     if (const std::error_code error =
-            SaveReportLog(chosen->path, CurrentHeader(), *store_.Snapshot())) {
+            report_log::SaveReportLog(chosen->path, CurrentHeader(), *store_.Snapshot())) {
         ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot save"),
                              chosen->path, error);
     }
@@ -394,9 +396,9 @@ void CQuavern10View::OnScreenshot() {
     SaveScreenshot(prompts_, window(), surface_);
 }
 
-ReportLogHeader CQuavern10View::CurrentHeader() const {
-    return {modelId_, serial_.toStdString(), LocalTimeNow(), host_.RangeText().toStdString(),
-            host_.BandwidthText().toStdString()};
+report_log::ReportLogHeader CQuavern10View::CurrentHeader() const {
+    return {modelId_, serial_.toStdString(), report_log::LocalTimeNow(),
+            host_.RangeText().toStdString(), host_.BandwidthText().toStdString()};
 }
 
 void CQuavern10View::Apply(ViewEvent event) {

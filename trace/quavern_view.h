@@ -93,7 +93,7 @@ class CQuavern10View final : public QWidget {
     void SampleTick(unsigned run, unsigned minMaxResets);
     void OnSensorLost(unsigned run);
     void OnRecordFailure(std::error_code error);
-    ReportLogHeader CurrentHeader() const;
+    report_log::ReportLogHeader CurrentHeader() const;
     void Apply(ViewEvent event);
     void DrawPass();
     void ShowReadOut(std::int32_t x);
@@ -122,7 +122,7 @@ class CQuavern10View final : public QWidget {
     TraceViewState viewState_;
     QImage surface_;
     SecondMarkLabels labels_;
-    std::vector<Report> walked_;  // the store's copy of the reports a pass walks
+    std::vector<report_log::Report> walked_;  // the store's copy of the reports a pass walks
 };
 
 }  // namespace tarvik::trace

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 namespace {
 
 std::tm LocalTime(int hour, int minute, int second, int day, int month, int year) {
@@ -80,4 +80,4 @@ TEST(ReportLogFormatTest, DataLineHoldsCountsLessTheNeutralCountWhateverTheModel
 }
 
 }  // namespace
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

@@ -10,7 +10,7 @@
 #include "tests/support/utf16_bytes.h"
 #include "trace/core/live_record_file.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 namespace {
 
 using testing::TempDir;
@@ -205,7 +205,7 @@ TEST(ReportLogReaderTest, BytesThatAreNotUtf16GiveNoReports) {
 
 TEST(ReportLogReaderTest, AFileThatCannotBeReadGivesItsReasonAndNoReports) {
     TempDir dir;
-    LiveRecordFile held;
+    trace::LiveRecordFile held;
     ASSERT_FALSE(held.Create(dir / "held.csv", {}));
     struct Case {
         std::filesystem::path path;
@@ -225,4 +225,4 @@ TEST(ReportLogReaderTest, AFileThatCannotBeReadGivesItsReasonAndNoReports) {
 }
 
 }  // namespace
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

@@ -10,7 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "trace/core/live_record_file.h"
 
-namespace tarvik::trace {
+namespace tarvik::report_log {
 namespace {
 
 using testing::FilesIn;
@@ -84,7 +84,7 @@ TEST(ReportLogSaveTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
 TEST(ReportLogSaveTest, AFileAnotherProgramHoldsIsNotReplaced) {
     TempDir dir;
     const auto path = dir / "live.csv";
-    LiveRecordFile live;
+    trace::LiveRecordFile live;
     ASSERT_FALSE(live.Create(path, {}));
     ASSERT_FALSE(live.BeginBlock());
     EXPECT_EQ(SaveReportLog(path, {}, ReportArray{}), std::errc::operation_would_block);
@@ -129,4 +129,4 @@ TEST(ReportLogSaveTest, SaveThroughADanglingLinkOrAChainOfLinksWritesWhereTheyLe
 }
 
 }  // namespace
-}  // namespace tarvik::trace
+}  // namespace tarvik::report_log

@@ -631,7 +631,9 @@ class MeasuringFrameTest : public SimulatedFrameTest {
         Actions().startStop->trigger();
         ASSERT_FALSE(frame->View().IsMeasuring());
     }
-    std::unique_ptr<ReportArray> Reports() const { return frame->View().Store().Snapshot(); }
+    std::unique_ptr<report_log::ReportArray> Reports() const {
+        return frame->View().Store().Snapshot();
+    }
     QString MinMaxText(int id) const {
         const auto* label = frame->View().DetailDialog().findChild<QLabel*>(ui::IdName(id));
         return label == nullptr ? QString() : label->text();
@@ -639,7 +641,7 @@ class MeasuringFrameTest : public SimulatedFrameTest {
     // The file after its header.
     std::string Body(const std::string& name) const {
         const std::string text = testing::ReadUtf16LeAscii(dir / name);
-        const auto begin = text.find(kBeginMarker);
+        const auto begin = text.find(report_log::kBeginMarker);
         return begin == std::string::npos ? std::string() : text.substr(begin);
     }
 
@@ -647,7 +649,7 @@ class MeasuringFrameTest : public SimulatedFrameTest {
     std::size_t DataLines(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        return ReadReportLogBytes(bytes).dataLines;
+        return report_log::ReadReportLogBytes(bytes).dataLines;
     }
 
     testing::TempDir dir;
@@ -658,12 +660,13 @@ TEST_F(MeasuringFrameTest, RecordedReportsOpenAgainAtTheNewestIndices) {
     EXPECT_EQ(frame->PaneText(4), "File: run");
     Measure();
     std::ifstream in(dir / "run.csv", std::ios::binary);
-    const ReportLogReading recorded =
-        ReadReportLogBytes(std::string{std::istreambuf_iterator<char>(in), {}});
+    const report_log::ReportLogReading recorded =
+        report_log::ReadReportLogBytes(std::string{std::istreambuf_iterator<char>(in), {}});
     ASSERT_GT(recorded.dataLines, 5u);
     EXPECT_EQ(Body("run.csv").substr(0, 16), "---BEGIN---\r\n1;\t") << "Counter starts at 1";
     const auto measured = Reports();
-    EXPECT_EQ((*measured)[kReportStoreSize - 1], (*recorded.reports)[kReportStoreSize - 1]);
+    EXPECT_EQ((*measured)[report_log::kReportStoreSize - 1],
+              (*recorded.reports)[report_log::kReportStoreSize - 1]);
 
     Actions().startStop->trigger();  // reports the file does not hold
     QTest::qWait(5 * kTickPeriodMs);
@@ -767,7 +770,7 @@ TEST_F(MeasuringFrameTest, NewEmptiesTheViewClosesTheFileAndCountsAgainFromOne) 
     for (int id = CDetailDlg::kMinXId; id < CDetailDlg::kMinXId + 6; ++id) {
         EXPECT_EQ(MinMaxText(id), "0") << id;
     }
-    EXPECT_TRUE(*Reports() == ReportArray{});
+    EXPECT_TRUE(*Reports() == report_log::ReportArray{});
     LiveRecordFile other;
     EXPECT_FALSE(other.Create(dir / "before.csv", {})) << "New released the file";
     other.Close();

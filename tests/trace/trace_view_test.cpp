@@ -24,12 +24,12 @@
 namespace tarvik::trace {
 namespace {
 
-constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(kReportStoreSize);
+constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(report_log::kReportStoreSize);
 const QRgb kOrange = qRgb(240, 130, 30);
 
 // Report i of the fixture log: counts that differ from report to report.
-Report FixtureReport(std::size_t i) {
-    Report report;
+report_log::Report FixtureReport(std::size_t i) {
+    report_log::Report report;
     report.x = static_cast<std::uint16_t>(8192 + i % 97);
     report.y = static_cast<std::uint16_t>(8192 - i % 89);
     report.z = static_cast<std::uint16_t>(8000 + i % 83);
@@ -49,12 +49,12 @@ class TraceViewTest : public ::testing::Test {
         frame = std::make_unique<CMainFrame>(*bus, prompts);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        auto reports = std::make_unique<ReportArray>();
+        auto reports = std::make_unique<report_log::ReportArray>();
         for (std::size_t i = 0; i < reports->size(); ++i) {
             (*reports)[i] = FixtureReport(i);
         }
         const auto log = dir / "known.csv";
-        ASSERT_FALSE(SaveReportLog(log, {}, *reports));
+        ASSERT_FALSE(report_log::SaveReportLog(log, {}, *reports));
         View().OpenReportLog(log);
         Paint();
     }
@@ -103,7 +103,7 @@ class TraceViewTest : public ::testing::Test {
 TEST_F(TraceViewTest, APaintDrawsTheNewestReportsAsThePlainDrawingDoes) {
     QImage expected = MakeTraceSurface();
     TracePass pass;
-    std::vector<Report> walked;
+    std::vector<report_log::Report> walked;
     for (std::int32_t i = kStoreSize - W(); i < kStoreSize; ++i) {
         walked.push_back(FixtureReport(static_cast<std::size_t>(i)));
     }
@@ -155,7 +155,7 @@ TEST_F(TraceViewTest, OnlyAPlainLeftDragScrollsAndASizeChangeReturnsToLive) {
 
 TEST_F(TraceViewTest, ARightClickShowsTheReportUnderTheCursorLineInThePanes) {
     RightClick(W() - 1);
-    const Report newest = FixtureReport(kReportStoreSize - 1);
+    const report_log::Report newest = FixtureReport(report_log::kReportStoreSize - 1);
     EXPECT_EQ(frame->PaneText(1), QStringLiteral("X: %1").arg(newest.x - 8192));
     EXPECT_EQ(frame->PaneText(2), QStringLiteral("Y: %1").arg(newest.y - 8192));
     EXPECT_EQ(frame->PaneText(3), QStringLiteral("Z: %1").arg(newest.z - 8192));
@@ -165,7 +165,7 @@ TEST_F(TraceViewTest, ARightClickShowsTheReportUnderTheCursorLineInThePanes) {
     // Scrolled back, the number follows the shown reports.
     Drag(300, {301, 302});
     RightClick(W() - 1);
-    const Report shown = FixtureReport(kReportStoreSize - 6);
+    const report_log::Report shown = FixtureReport(report_log::kReportStoreSize - 6);
     EXPECT_EQ(frame->PaneText(1), QStringLiteral("X: %1").arg(shown.x - 8192));
 }
 

@@ -3,7 +3,8 @@
 namespace tarvik::trace {
 
 std::error_code LiveRecordFile::Create(const std::filesystem::path& path,
-                                       const ReportLogHeader& header, ExistingFile existing) {
+                                       const report_log::ReportLogHeader& header,
+                                       ExistingFile existing) {
     // The open file itself is to be replaced, and its own lock would refuse that.
     std::error_code ignored;
     if (existing == ExistingFile::Replace && IsOpen() &&
@@ -11,7 +12,8 @@ std::error_code LiveRecordFile::Create(const std::filesystem::path& path,
         Close();
     }
     auto created = std::make_unique<Utf16TextWriter>(SyncPolicy::EveryLine, ops_);
-    if (std::error_code error = created->Create(path, BuildReportLogHeader(header), existing)) {
+    if (std::error_code error =
+            created->Create(path, report_log::BuildReportLogHeader(header), existing)) {
         return error;
     }
     // The earlier file's failure was its own; this call reports only the new one's.
@@ -29,8 +31,8 @@ std::error_code LiveRecordFile::BeginBlock() {
     }
     blockOpen_ = true;
     // The END before has no line end of its own.
-    std::string marker = endsInEndMarker_ ? std::string(kLineEnd) : std::string();
-    marker.append(kBeginMarker).append(kLineEnd);
+    std::string marker = endsInEndMarker_ ? std::string(report_log::kLineEnd) : std::string();
+    marker.append(report_log::kBeginMarker).append(report_log::kLineEnd);
     const std::error_code error = writer_->Append(marker);
     endsInEndMarker_ = false;
     return error;
@@ -43,7 +45,7 @@ std::error_code LiveRecordFile::AppendReport(std::int32_t counter, StreamSample 
         return {};
     }
     line_.clear();
-    AppendReportLine(line_, counter, counts, second);
+    report_log::AppendReportLine(line_, counter, counts, second);
     return writer_->Append(line_);
 }
 
@@ -54,7 +56,7 @@ std::error_code LiveRecordFile::EndBlock() {
     }
     blockOpen_ = false;
     endsInEndMarker_ = true;
-    return writer_->Append(kEndMarker);
+    return writer_->Append(report_log::kEndMarker);
 }
 
 std::error_code LiveRecordFile::Close() {

@@ -38,7 +38,8 @@ class LiveRecordFile {
     // file open before (without an END marker), so a failure leaves that one open as it was
     // (unless it was the file to create). A file this call made and could not finish is removed
     // again. With ExistingFile::Refuse an existing file fails with file_exists and stays as it is.
-    std::error_code Create(const std::filesystem::path& path, const ReportLogHeader& header,
+    std::error_code Create(const std::filesystem::path& path,
+                           const report_log::ReportLogHeader& header,
                            ExistingFile existing = ExistingFile::Replace);
 
     // Start: opens a block. Nothing is written when a block is already open.

@@ -22,8 +22,8 @@ MeasurementTick MeasurementSession::Tick() {
     // A failed read decodes the previous report again, as the store should show it.
     tick.counts = ReadStreamSample(stream_, reportLength_, buffer_);
     if (store_ != nullptr) {
-        store_->Push(Report{tick.counts.x, tick.counts.y, tick.counts.z,
-                            static_cast<std::uint16_t>(mark.second)});
+        store_->Push(report_log::Report{tick.counts.x, tick.counts.y, tick.counts.z,
+                                        static_cast<std::uint16_t>(mark.second)});
     }
     tick.minMax = minMax_.Count(tick.counts.x, tick.counts.y, tick.counts.z, modelId_);
     if (recording_) {

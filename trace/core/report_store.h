@@ -24,24 +24,24 @@ class ReportStore {
     void Clear();
 
     // Drops the oldest report and makes `report` the newest. Constant time, no allocation.
-    void Push(const Report& report);
+    void Push(const report_log::Report& report);
 
     // Copies the reports from `firstIndex` on into `out`, oldest first; returns how many: fewer
     // than out.size() where the store ends, 0 when firstIndex is beyond it.
-    std::size_t CopyRange(std::size_t firstIndex, std::span<Report> out) const;
+    std::size_t CopyRange(std::size_t firstIndex, std::span<report_log::Report> out) const;
 
     // The whole store in index order, for Save.
-    std::unique_ptr<ReportArray> Snapshot() const;
+    std::unique_ptr<report_log::ReportArray> Snapshot() const;
 
     // Makes `reports` (index order, not null) the whole store in one step, for Open.
-    void Replace(std::unique_ptr<ReportArray> reports);
+    void Replace(std::unique_ptr<report_log::ReportArray> reports);
 
   private:
-    std::size_t CopyLocked(std::size_t firstIndex, std::span<Report> out) const;
+    std::size_t CopyLocked(std::size_t firstIndex, std::span<report_log::Report> out) const;
 
     mutable std::mutex mutex_;
-    std::unique_ptr<ReportArray> ring_;  // guarded by mutex_
-    std::size_t oldest_ = 0;             // guarded by mutex_: where index 0 lies in ring_
+    std::unique_ptr<report_log::ReportArray> ring_;  // guarded by mutex_
+    std::size_t oldest_ = 0;  // guarded by mutex_: where index 0 lies in ring_
 };
 
 }  // namespace tarvik::trace

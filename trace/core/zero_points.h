@@ -10,9 +10,9 @@ namespace tarvik::trace {
 
 // The raw count the drawing shows as zero, per axis.
 struct ZeroPoints {
-    int x = kNeutralCount;
-    int y = kNeutralCount;
-    int z = kNeutralCount;
+    int x = report_log::kNeutralCount;
+    int y = report_log::kNeutralCount;
+    int z = report_log::kNeutralCount;
     friend bool operator==(const ZeroPoints&, const ZeroPoints&) = default;
 };
 

@@ -63,7 +63,7 @@ std::optional<QString> WriteReportLogImage(const std::filesystem::path& log, con
             .arg(kTraceSurfaceWidth)
             .arg(kTraceSurfaceHeight);
     }
-    const ReportLogReading reading = ReadReportLogFile(log);
+    const report_log::ReportLogReading reading = report_log::ReadReportLogFile(log);
     if (reading.error) {
         return QStringLiteral("Cannot read %1: %2")
             .arg(QString::fromStdString(log.string()),
@@ -71,7 +71,8 @@ std::optional<QString> WriteReportLogImage(const std::filesystem::path& log, con
     }
     const StoreIndexRange shown = ReportsToCopy(LiveShownReports(view.width()));
     TracePass pass;
-    pass.reports = std::span<const Report>(*reading.reports).subspan(shown.firstIndex, shown.count);
+    pass.reports = std::span<const report_log::Report>(*reading.reports)
+                       .subspan(shown.firstIndex, shown.count);
     pass.view = view;
     // As the view's first size change moves the baselines.
     for (std::int32_t AxisDisplaySettings::*row :

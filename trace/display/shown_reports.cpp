@@ -7,7 +7,7 @@
 namespace tarvik::trace {
 
 namespace {
-constexpr auto kStoreSize = static_cast<std::int64_t>(kReportStoreSize);
+constexpr auto kStoreSize = static_cast<std::int64_t>(report_log::kReportStoreSize);
 }
 
 ShownReports LiveShownReports(std::int32_t viewWidth) {

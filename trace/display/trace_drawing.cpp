@@ -23,7 +23,7 @@ struct AxisTrace {
     std::int32_t pos;
     std::int32_t zero;
     QRgb colour;
-    std::uint16_t Report::*count;
+    std::uint16_t report_log::Report::*count;
 };
 
 // The dotted grid: horizontal lines from (0, y) to (W, y) for y = H, H - 25, ... and vertical
@@ -68,9 +68,9 @@ void DrawTracePass(QImage& whole, const TracePass& pass, SecondMarkLabels& label
     const int height = pass.view.height();
     const AxisDisplaySettings& s = pass.settings;
     const std::array<AxisTrace, 3> axes{{
-        {s.showX, s.posX, pass.zeroPoints[0], qRgb(192, 0, 0), &Report::x},
-        {s.showY, s.posY, pass.zeroPoints[1], qRgb(0, 100, 0), &Report::y},
-        {s.showZ, s.posZ, pass.zeroPoints[2], qRgb(0, 0, 255), &Report::z},
+        {s.showX, s.posX, pass.zeroPoints[0], qRgb(192, 0, 0), &report_log::Report::x},
+        {s.showY, s.posY, pass.zeroPoints[1], qRgb(0, 100, 0), &report_log::Report::y},
+        {s.showZ, s.posZ, pass.zeroPoints[2], qRgb(0, 0, 255), &report_log::Report::z},
     }};
 
     whole.fill(kWhite);

@@ -17,8 +17,9 @@ namespace tarvik::trace {
 struct TracePass {
     // The walked reports, oldest first: the store's copy of ReportsToCopy(shown). The newest
     // stands at the right edge.
-    std::span<const Report> reports;
-    std::array<std::int32_t, 3> zeroPoints{kNeutralCount, kNeutralCount, kNeutralCount};  // X, Y, Z
+    std::span<const report_log::Report> reports;
+    std::array<std::int32_t, 3> zeroPoints{report_log::kNeutralCount, report_log::kNeutralCount,
+                                           report_log::kNeutralCount};  // X, Y, Z
     AxisDisplaySettings settings;
     QSize view;                           // W x H, at most the surface
     std::optional<std::int32_t> cursorX;  // the cursor line; leave it unset while measuring

@@ -7,7 +7,8 @@
 namespace tarvik::trace {
 
 namespace {
-constexpr auto kLiveOldestBoundAtWidthZero = static_cast<std::int32_t>(kReportStoreSize) - 1;
+constexpr auto kLiveOldestBoundAtWidthZero =
+    static_cast<std::int32_t>(report_log::kReportStoreSize) - 1;
 }
 
 void TraceViewState::Resize(std::int32_t width, std::int32_t height) {
@@ -47,7 +48,7 @@ std::int32_t TraceViewState::ReportAtColumn(std::int32_t x, std::int32_t xScale)
     const std::int32_t step =
         std::clamp((fromRight + scale - 1) / scale - 1, 0, std::max(width_ - 1, 0));
     return std::clamp(shown_.newestShown - step, 0,
-                      static_cast<std::int32_t>(kReportStoreSize) - 1);
+                      static_cast<std::int32_t>(report_log::kReportStoreSize) - 1);
 }
 
 void TraceViewState::GoLive() {

@@ -325,10 +325,10 @@ TEST(TarvikCaptureTest, WritesAReportLogWithTheSensorsSettingsThatTheViewerReads
     }
     EXPECT_EQ(lines.back(), "---END---");
 
-    const trace::ReportLogReading reading = trace::ReadReportLogFile(path);
+    const report_log::ReportLogReading reading = report_log::ReadReportLogFile(path);
     ASSERT_FALSE(reading.error) << reading.error.message();
     EXPECT_EQ(reading.dataLines, 250u);
-    EXPECT_EQ(reading.reports->back(), (trace::Report{8192, 8193, 8190, 2}));
+    EXPECT_EQ(reading.reports->back(), (report_log::Report{8192, 8193, 8190, 2}));
 }
 
 TEST(TarvikCaptureTest, TheHeaderSaysNotAvailableWhereASettingHasNoText) {
@@ -437,7 +437,7 @@ TEST(TarvikCaptureTest, AReportLogThatCannotBeWrittenFailsWithTheReason) {
     const std::string missing = (dir / "missing" / "run.csv").string();
     const std::string held = (dir / "held.csv").string();
     trace::LiveRecordFile holder;
-    ASSERT_FALSE(holder.Create(held, trace::ReportLogHeader{}));
+    ASSERT_FALSE(holder.Create(held, report_log::ReportLogHeader{}));
     const struct {
         std::string path;
         std::string message;

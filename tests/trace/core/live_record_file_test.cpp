@@ -17,11 +17,11 @@ namespace {
 using testing::ReadUtf16LeAscii;
 using testing::TempDir;
 
-const ReportLogHeader kHeader{0x2, "SN1", {}, "2 G", "150 Hz"};
+const report_log::ReportLogHeader kHeader{0x2, "SN1", {}, "2 G", "150 Hz"};
 
 // What follows the header in the file.
 std::string Body(const std::filesystem::path& path) {
-    return ReadUtf16LeAscii(path).substr(BuildReportLogHeader(kHeader).size());
+    return ReadUtf16LeAscii(path).substr(report_log::BuildReportLogHeader(kHeader).size());
 }
 
 TEST(LiveRecordFileTest, EachRunIsAClosedBlockThatReadsBackAsWritten) {
@@ -29,7 +29,7 @@ TEST(LiveRecordFileTest, EachRunIsAClosedBlockThatReadsBackAsWritten) {
     const auto path = dir / "live.csv";
     LiveRecordFile file;
     ASSERT_FALSE(file.Create(path, kHeader));
-    EXPECT_EQ(ReadUtf16LeAscii(path), BuildReportLogHeader(kHeader));
+    EXPECT_EQ(ReadUtf16LeAscii(path), report_log::BuildReportLogHeader(kHeader));
     EXPECT_EQ(file.Path(), path);
 
     TickCounters counters;
@@ -53,7 +53,7 @@ TEST(LiveRecordFileTest, EachRunIsAClosedBlockThatReadsBackAsWritten) {
               "1;\t-7680;\t0;\t8;\t0;\r\n"
               "2;\t-7680;\t0;\t8;\t0;\r\n"
               "---END---\r\n---BEGIN---\r\n---END---\r\n---BEGIN---\r\n---END---");
-    const ReportLogReading reading = ReadReportLogFile(path);
+    const report_log::ReportLogReading reading = report_log::ReadReportLogFile(path);
     EXPECT_EQ(reading.dataLines, 2u) << "no neutral reports for the empty runs";
 }
 
@@ -110,10 +110,10 @@ TEST(LiveRecordFileTest, TheOpenFileIsHeldAgainstOtherWritersAndReaders) {
     LiveRecordFile second;
     EXPECT_EQ(second.Create(path, kHeader), std::errc::operation_would_block);
     EXPECT_FALSE(second.IsOpen());
-    EXPECT_EQ(ReadReportLogFile(path).error, std::errc::operation_would_block);
+    EXPECT_EQ(report_log::ReadReportLogFile(path).error, std::errc::operation_would_block);
     ASSERT_FALSE(file.Close());
     EXPECT_TRUE(file.Path().empty());
-    EXPECT_FALSE(ReadReportLogFile(path).error) << "closing lets it go";
+    EXPECT_FALSE(report_log::ReadReportLogFile(path).error) << "closing lets it go";
 }
 
 TEST(LiveRecordFileTest, CreateEmptiesAnEarlierFileAndAFailureKeepsTheOpenFile) {
@@ -122,7 +122,7 @@ TEST(LiveRecordFileTest, CreateEmptiesAnEarlierFileAndAFailureKeepsTheOpenFile) 
     std::ofstream(path) << "an earlier file with more in it than a header of a report log has";
     LiveRecordFile file;
     ASSERT_FALSE(file.Create(path, kHeader));
-    EXPECT_EQ(ReadUtf16LeAscii(path), BuildReportLogHeader(kHeader));
+    EXPECT_EQ(ReadUtf16LeAscii(path), report_log::BuildReportLogHeader(kHeader));
     EXPECT_EQ(file.Create(dir / "missing" / "x.csv", kHeader),
               std::errc::no_such_file_or_directory);
     EXPECT_EQ(file.Path(), path) << "the earlier file stays open";
@@ -136,7 +136,7 @@ TEST(LiveRecordFileTest, CreateEmptiesAnEarlierFileAndAFailureKeepsTheOpenFile) 
     LiveRecordFile other;
     EXPECT_FALSE(other.Create(path, kHeader)) << "the earlier file's lock was released";
     ASSERT_FALSE(file.Create(next, kHeader)) << "the open file is replaced by itself";
-    EXPECT_EQ(ReadUtf16LeAscii(next), BuildReportLogHeader(kHeader));
+    EXPECT_EQ(ReadUtf16LeAscii(next), report_log::BuildReportLogHeader(kHeader));
 }
 
 TEST(LiveRecordFileTest, TheUiMayCloseTheFileWhileTheTickAppends) {
@@ -157,7 +157,7 @@ TEST(LiveRecordFileTest, TheUiMayCloseTheFileWhileTheTickAppends) {
     }
     EXPECT_FALSE(file.Close());
     tick.join();
-    EXPECT_GE(ReadReportLogFile(path).dataLines, 100u);
+    EXPECT_GE(report_log::ReadReportLogFile(path).dataLines, 100u);
 }
 
 }  // namespace

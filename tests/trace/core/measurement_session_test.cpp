@@ -41,9 +41,9 @@ class MeasurementSessionTest : public ::testing::Test {
         session_.SetStream(handle_.get(), kStreamReportLength);
     }
 
-    std::vector<Report> Newest(std::size_t count) const {
-        std::vector<Report> reports(count);
-        store_.CopyRange(kReportStoreSize - count, reports);
+    std::vector<report_log::Report> Newest(std::size_t count) const {
+        std::vector<report_log::Report> reports(count);
+        store_.CopyRange(report_log::kReportStoreSize - count, reports);
         return reports;
     }
 
@@ -64,7 +64,7 @@ TEST_F(MeasurementSessionTest, EveryTickPushesItsReportAndEveryHundredTwentyFift
                                                static_cast<std::uint16_t>(8192 + tick)}));
         EXPECT_EQ(result.second, tick % 125 == 0 ? tick / 125 : 0) << tick;
     }
-    const std::vector<Report> reports = Newest(300);
+    const std::vector<report_log::Report> reports = Newest(300);
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const int tick = static_cast<int>(i) + 1;
         EXPECT_EQ(reports[i].x, tick);
@@ -123,14 +123,14 @@ TEST_F(MeasurementSessionTest, RecordingWritesCountedLinesAndAFailedLineIsToldOn
     handle_ = bus_.Open("s", platform::OpenMode::ReadWrite).handle;
     session.SetStream(handle_.get(), kStreamReportLength);
 
-    const ReportLogHeader header{0x2, "B1", {}, "2 G", "25 Hz"};
+    const report_log::ReportLogHeader header{0x2, "B1", {}, "2 G", "25 Hz"};
     ASSERT_FALSE(file.Create(dir / "live.csv", header));
     ASSERT_FALSE(file.BeginBlock());
     session.SetRecording(true);
     EXPECT_FALSE(session.Tick().recordFailure);
     const std::string line = "1;\t-7680;\t-7680;\t-7680;\t0;\r\n";
     EXPECT_EQ(testing::ReadUtf16LeAscii(dir / "live.csv"),
-              BuildReportLogHeader(header) + "---BEGIN---\r\n" + line);
+              report_log::BuildReportLogHeader(header) + "---BEGIN---\r\n" + line);
 
     ops.spaceLeft = 4;  // the disk fills up in the middle of the next line
     EXPECT_TRUE(session.Tick().recordFailure);

@@ -10,7 +10,7 @@ namespace tarvik::trace {
 namespace {
 
 // A report that tells which push it came from.
-Report Numbered(std::size_t n) {
+report_log::Report Numbered(std::size_t n) {
     const auto v = static_cast<std::uint16_t>(n);
     return {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
             static_cast<std::uint16_t>(n / 7)};
@@ -18,7 +18,7 @@ Report Numbered(std::size_t n) {
 
 // A store pushed one round and `extra` reports more, so its oldest entry lies inside the ring.
 void PushRoundAndMore(ReportStore& store, std::size_t extra) {
-    for (std::size_t n = 0; n < kReportStoreSize + extra; ++n) {
+    for (std::size_t n = 0; n < report_log::kReportStoreSize + extra; ++n) {
         store.Push(Numbered(n));
     }
 }
@@ -26,8 +26,8 @@ void PushRoundAndMore(ReportStore& store, std::size_t extra) {
 TEST(ReportStoreTest, AFreshStoreHoldsOnlyNeutralReports) {
     const ReportStore store;
     const auto reports = store.Snapshot();
-    for (const Report& report : *reports) {
-        ASSERT_EQ(report, (Report{8192, 8192, 8192, 0}));
+    for (const report_log::Report& report : *reports) {
+        ASSERT_EQ(report, (report_log::Report{8192, 8192, 8192, 0}));
     }
 }
 
@@ -35,7 +35,7 @@ TEST(ReportStoreTest, AfterAFullRoundOfPushesItHoldsOnlyPushedReportsOldestFirst
     ReportStore store;
     PushRoundAndMore(store, 3);
     const auto reports = store.Snapshot();
-    for (std::size_t i = 0; i < kReportStoreSize; ++i) {
+    for (std::size_t i = 0; i < report_log::kReportStoreSize; ++i) {
         ASSERT_EQ((*reports)[i], Numbered(i + 3)) << "index " << i;
     }
 }
@@ -51,47 +51,47 @@ TEST(ReportStoreTest, CopiesGiveTheAskedIndicesAcrossTheRingsEnd) {
     };
     const Case cases[] = {
         {0, 10, 10},
-        {kReportStoreSize - 505, 10, 10},
-        {kReportStoreSize - 20, 30, 20},
-        {kReportStoreSize, 5, 0},
+        {report_log::kReportStoreSize - 505, 10, 10},
+        {report_log::kReportStoreSize - 20, 30, 20},
+        {report_log::kReportStoreSize, 5, 0},
     };
     for (const Case& c : cases) {
-        std::vector<Report> out(c.asked);
+        std::vector<report_log::Report> out(c.asked);
         ASSERT_EQ(store.CopyRange(c.firstIndex, out), c.copied) << c.firstIndex;
         for (std::size_t i = 0; i < c.copied; ++i) {
             EXPECT_EQ(out[i], Numbered(c.firstIndex + i + 500)) << c.firstIndex << "+" << i;
         }
     }
 
-    std::vector<Report> newest(3);
-    ASSERT_EQ(store.CopyRange(kReportStoreSize - 3, newest), 3u);
-    EXPECT_EQ(newest[0], Numbered(kReportStoreSize + 497));
-    EXPECT_EQ(newest[2], Numbered(kReportStoreSize + 499));
-    std::vector<Report> moreThanHeld(kReportStoreSize + 1);
-    EXPECT_EQ(store.CopyRange(0, moreThanHeld), kReportStoreSize);
+    std::vector<report_log::Report> newest(3);
+    ASSERT_EQ(store.CopyRange(report_log::kReportStoreSize - 3, newest), 3u);
+    EXPECT_EQ(newest[0], Numbered(report_log::kReportStoreSize + 497));
+    EXPECT_EQ(newest[2], Numbered(report_log::kReportStoreSize + 499));
+    std::vector<report_log::Report> moreThanHeld(report_log::kReportStoreSize + 1);
+    EXPECT_EQ(store.CopyRange(0, moreThanHeld), report_log::kReportStoreSize);
     EXPECT_EQ(moreThanHeld[0], Numbered(500));
 }
 
 TEST(ReportStoreTest, ClearAndReplaceTakeTheWholeStoreAtOnce) {
     ReportStore store;
     PushRoundAndMore(store, 123);
-    auto replacement = std::make_unique<ReportArray>();
-    for (std::size_t i = 0; i < kReportStoreSize; ++i) {
+    auto replacement = std::make_unique<report_log::ReportArray>();
+    for (std::size_t i = 0; i < report_log::kReportStoreSize; ++i) {
         (*replacement)[i] = Numbered(2 * i);
     }
-    const ReportArray expected = *replacement;
+    const report_log::ReportArray expected = *replacement;
     store.Replace(std::move(replacement));
     EXPECT_EQ(*store.Snapshot(), expected);
 
     store.Push(Numbered(1));
-    std::vector<Report> ends(1);
+    std::vector<report_log::Report> ends(1);
     store.CopyRange(0, ends);
     EXPECT_EQ(ends[0], Numbered(2)) << "the replacement's index 0 was dropped";
-    store.CopyRange(kReportStoreSize - 1, ends);
+    store.CopyRange(report_log::kReportStoreSize - 1, ends);
     EXPECT_EQ(ends[0], Numbered(1));
 
     store.Clear();
-    EXPECT_EQ(*store.Snapshot(), ReportArray{});
+    EXPECT_EQ(*store.Snapshot(), report_log::ReportArray{});
 }
 
 TEST(ReportStoreTest, AReaderNeverSeesHalfAPush) {
@@ -103,10 +103,10 @@ TEST(ReportStoreTest, AReaderNeverSeesHalfAPush) {
             store.Push({v, v, v, v});
         }
     });
-    std::vector<Report> newest(2);
+    std::vector<report_log::Report> newest(2);
     for (int pass = 0; pass < 20000; ++pass) {
-        store.CopyRange(kReportStoreSize - newest.size(), newest);
-        for (const Report& r : newest) {
+        store.CopyRange(report_log::kReportStoreSize - newest.size(), newest);
+        for (const report_log::Report& r : newest) {
             ASSERT_TRUE(r.x == r.y && r.y == r.z && r.z == r.second) << "torn at " << r.x;
         }
         ASSERT_EQ(newest[1].x, static_cast<std::uint16_t>(newest[0].x + 1));

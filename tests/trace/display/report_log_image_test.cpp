@@ -23,27 +23,29 @@ QString Text(const std::filesystem::path& path) {
 }
 
 // The reports of the log below, in file order.
-std::vector<Report> LoggedReports() {
-    std::vector<Report> reports;
+std::vector<report_log::Report> LoggedReports() {
+    std::vector<report_log::Report> reports;
     for (int i = 0; i < 12; ++i) {
-        reports.push_back({static_cast<std::uint16_t>(kNeutralCount + i * 300 - 1500),
-                           static_cast<std::uint16_t>(kNeutralCount - i * 200),
-                           static_cast<std::uint16_t>(kNeutralCount + 900),
+        reports.push_back({static_cast<std::uint16_t>(report_log::kNeutralCount + i * 300 - 1500),
+                           static_cast<std::uint16_t>(report_log::kNeutralCount - i * 200),
+                           static_cast<std::uint16_t>(report_log::kNeutralCount + 900),
                            static_cast<std::uint16_t>(i == 4 ? 17 : 0)});
     }
     return reports;
 }
 
-std::string LogText(const std::vector<Report>& reports) {
+std::string LogText(const std::vector<report_log::Report>& reports) {
     std::string text =
         "---INFO---\r\n---Descriprion of report: Counter;X;Y;Z;Second;---\r\nDevice: 0\r\n"
         "Serial: \r\nDate: 14:03:27 05.11.2010\r\nRange: N/A\r\nBandwidth: N/A\r\n"
         "---BEGIN---\r\n";
     int counter = 0;
-    for (const Report& r : reports) {
-        text += std::to_string(++counter) + ";\t" + std::to_string(r.x - kNeutralCount) + ";\t" +
-                std::to_string(r.y - kNeutralCount) + ";\t" + std::to_string(r.z - kNeutralCount) +
-                ";\t" + std::to_string(r.second) + ";\r\n";
+    for (const report_log::Report& r : reports) {
+        text += std::to_string(++counter) + ";\t" +
+                std::to_string(r.x - report_log::kNeutralCount) + ";\t" +
+                std::to_string(r.y - report_log::kNeutralCount) + ";\t" +
+                std::to_string(r.z - report_log::kNeutralCount) + ";\t" + std::to_string(r.second) +
+                ";\r\n";
     }
     return text + "---END---";
 }
@@ -66,8 +68,9 @@ TEST_F(ReportLogImageTest, TheWholeSurfaceShowsTheLogAsTheLiveViewDrawsIt) {
     ASSERT_EQ(WriteReportLogImage(log_, Text(out), view), std::nullopt);
 
     // The view's width of reports, the logged ones newest.
-    std::vector<Report> shown(static_cast<std::size_t>(view.width()) - LoggedReports().size());
-    for (const Report& report : LoggedReports()) {
+    std::vector<report_log::Report> shown(static_cast<std::size_t>(view.width()) -
+                                          LoggedReports().size());
+    for (const report_log::Report& report : LoggedReports()) {
         shown.push_back(report);
     }
     TracePass pass;
@@ -80,7 +83,7 @@ TEST_F(ReportLogImageTest, TheWholeSurfaceShowsTheLogAsTheLiveViewDrawsIt) {
     QImage expected = MakeTraceSurface();
     SecondMarkLabels labels(MakeLabelFont());
     DrawTracePass(expected, pass, labels);
-    std::vector<Report> neutral(shown.size());
+    std::vector<report_log::Report> neutral(shown.size());
     pass.reports = neutral;
     QImage neutralDrawing = MakeTraceSurface();
     DrawTracePass(neutralDrawing, pass, labels);

@@ -35,10 +35,12 @@ class TraceDrawingTest : public ::testing::Test {
 
     void UseView(int width, int height) {
         pass_.view = {width, height};
-        reports_.assign(static_cast<std::size_t>(width), Report{});
+        reports_.assign(static_cast<std::size_t>(width), report_log::Report{});
     }
 
-    Report& Newest(std::size_t stepsBack = 0) { return reports_[reports_.size() - 1 - stepsBack]; }
+    report_log::Report& Newest(std::size_t stepsBack = 0) {
+        return reports_[reports_.size() - 1 - stepsBack];
+    }
 
     void Draw() {
         pass_.reports = reports_;
@@ -47,7 +49,7 @@ class TraceDrawingTest : public ::testing::Test {
 
     QRgb At(int x, int y) const { return surface_.pixel(x, y); }
 
-    std::vector<Report> reports_;
+    std::vector<report_log::Report> reports_;
     TracePass pass_;
     QImage surface_ = MakeTraceSurface();
     SecondMarkLabels labels_{MakeLabelFont()};
@@ -90,8 +92,8 @@ TEST_F(TraceDrawingTest, ClearedStoreShowsThreeFlatTracesOnTheirBaselinesOverThe
 
 TEST_F(TraceDrawingTest, HiddenAxisLosesBaselineAndTraceAndLeavesTheOthers) {
     UseView(1000, 600);
-    Newest(3).x = kNeutralCount + 500;
-    Newest(3).z = kNeutralCount - 500;
+    Newest(3).x = report_log::kNeutralCount + 500;
+    Newest(3).z = report_log::kNeutralCount - 500;
     Draw();
     const QImage allShown = surface_.copy();
 
@@ -125,7 +127,7 @@ TEST_F(TraceDrawingTest, StepHeightFollowsTheExactArithmetic) {
     for (const Case& c : cases) {
         UseView(1000, c.height);
         pass_.settings.yScale = c.yScale;
-        Newest().x = static_cast<std::uint16_t>(kNeutralCount + c.count);
+        Newest().x = static_cast<std::uint16_t>(report_log::kNeutralCount + c.count);
         Draw();
         // The newest point starts the second segment; nothing else of the X trace is there.
         EXPECT_EQ(At(999, c.row), kRed) << c.count << " " << c.yScale << " " << c.height;
@@ -136,8 +138,8 @@ TEST_F(TraceDrawingTest, StepHeightFollowsTheExactArithmetic) {
 TEST_F(TraceDrawingTest, XScaleTenPutsTheNewestPointTenPixelsLeftOfTheEdge) {
     UseView(1000, 600);
     pass_.settings.xScale = 10;
-    Newest().x = kNeutralCount + 1000;  // row 136
-    Newest(1).x = kNeutralCount + 1000;
+    Newest().x = report_log::kNeutralCount + 1000;  // row 136
+    Newest(1).x = report_log::kNeutralCount + 1000;
     Draw();
     EXPECT_EQ(At(990, 136), kRed);
     EXPECT_EQ(At(980, 136), kRed);
@@ -209,7 +211,7 @@ TEST_F(TraceDrawingTest, SecondMarkPutsItsLabelAtItsStepAndADottedLineAboveIt) {
 TEST_F(TraceDrawingTest, EndPointsAreNotDrawn) {
     UseView(1000, 590);
     reports_.resize(1);  // one segment: from the baseline at x = W to the newest point
-    Newest().x = kNeutralCount + 1000;  // row 150 - 1000 * 9 / 700 = 138
+    Newest().x = report_log::kNeutralCount + 1000;  // row 150 - 1000 * 9 / 700 = 138
     pass_.cursorX = 10;
     Draw();
     EXPECT_NE(At(999, 138), kRed);
@@ -229,7 +231,7 @@ TEST_F(TraceDrawingTest, EndPointsAreNotDrawn) {
 TEST_F(TraceDrawingTest, NothingIsDrawnOutsideTheView) {
     UseView(640, 300);  // the Z baseline at row 450 lies below it
     pass_.settings.yScale = 100;
-    Newest(5).x = kNeutralCount - 8000;  // row 150 + 8000 * 5 / 100 = 550
+    Newest(5).x = report_log::kNeutralCount - 8000;  // row 150 + 8000 * 5 / 100 = 550
     Newest(7).second = 3;
     pass_.cursorX = 639;
     Draw();

@@ -7,7 +7,7 @@
 namespace tarvik::trace {
 namespace {
 
-constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(kReportStoreSize);
+constexpr std::int32_t kStoreSize = static_cast<std::int32_t>(report_log::kReportStoreSize);
 
 // The read-out names the report whose segment the cursor column crosses: its point lies at x or
 // is the nearest point left of x. Report j steps back from the newest has its point at

@@ -26,12 +26,12 @@ constexpr std::string_view kNoText = "N/A";
 
 // The header the trace program writes for this sensor: its range and bandwidth as read from
 // the command interface, "N/A" for a code without a text or a model whose settings are unknown.
-trace::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string serial,
-                                 const DeviceConnection& connection) {
-    trace::ReportLogHeader header;
+report_log::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string serial,
+                                      const DeviceConnection& connection) {
+    report_log::ReportLogHeader header;
     header.modelId = sensor.product;
     header.serial = std::move(serial);
-    header.writtenAt = trace::LocalTimeNow();
+    header.writtenAt = report_log::LocalTimeNow();
     const std::optional<SensorModel> model = ModelOfProduct(sensor.product);
     if (model && CanExchangeReports(connection.Command())) {
         const RangeAndBandwidth settings = ReadRangeAndBandwidth(connection.Command(), *model);
@@ -44,8 +44,8 @@ trace::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string seri
 // A data line as the report log holds it, with a line feed instead of its CR LF.
 std::string ConsoleLine(const trace::MeasurementTick& tick) {
     std::string line;
-    trace::AppendReportLine(line, tick.counter, tick.counts, tick.second);
-    line.resize(line.size() - trace::kLineEnd.size());
+    report_log::AppendReportLine(line, tick.counter, tick.counts, tick.second);
+    line.resize(line.size() - report_log::kLineEnd.size());
     line += '\n';
     return line;
 }
