@@ -2,13 +2,14 @@
 
 #include <QPainter>
 
+#include "ui/disk_picture.h"
+
 namespace tarvik::recorder {
 
 namespace {
 
 const QColor kInk(50, 50, 60);
 const QColor kRecordRed(220, 30, 30);
-const QColor kDiskBlue(40, 80, 160);
 
 QPixmap Blank(int size) {
     QPixmap pixmap(size, size);
@@ -16,26 +17,12 @@ QPixmap Blank(int size) {
     return pixmap;
 }
 
-void DrawDisk(QPainter& painter, const QRectF& box) {
-    const qreal unit = box.width() / 14.0;
-    painter.setPen(QPen(kInk, 1.0));
-    painter.setBrush(kDiskBlue);
-    painter.drawRect(box);
-    // Shutter at the top, label at the bottom.
-    painter.fillRect(QRectF(box.left() + 3 * unit, box.top() + unit, 8 * unit, 4 * unit),
-                     QColor(200, 200, 210));
-    painter.fillRect(QRectF(box.left() + 8 * unit, box.top() + 1.5 * unit, 2 * unit, 3 * unit),
-                     kDiskBlue);
-    painter.fillRect(QRectF(box.left() + 2.5 * unit, box.top() + 7.5 * unit, 9 * unit, 5.5 * unit),
-                     Qt::white);
-}
-
 }  // namespace
 
 QPixmap DrawDiskBitmap() {
     QPixmap pixmap = Blank(16);
     QPainter painter(&pixmap);
-    DrawDisk(painter, QRectF(1.5, 1.5, 13, 13));
+    ui::DrawDisk(painter, QRectF(1.5, 1.5, 13, 13));
     return pixmap;
 }
 
@@ -48,7 +35,7 @@ QPixmap DrawListDiskBitmap() {
     for (int y = 3; y <= 11; y += 2) {
         painter.drawLine(2, y, 9, y);
     }
-    DrawDisk(painter, QRectF(7.5, 7.5, 8, 8));
+    ui::DrawDisk(painter, QRectF(7.5, 7.5, 8, 8));
     return pixmap;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/device_services.h"
-#include "platform/sensor_records.h"
+#include "sensor/sensor_records.h"
 
 // Finding the attached sensors and opening one of them by serial number.
 namespace tarvik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sensor_records.h"
+#include "sensor/sensor_records.h"
 
 namespace tarvik {
 

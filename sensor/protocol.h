@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/device_services.h"
-#include "platform/sensor_records.h"
 #include "sensor/sensor_model.h"
+#include "sensor/sensor_records.h"
 
 // Report exchanges with one interface of a sensor. A null handle is a slot that was never
 // filled. Nothing here throws or locks: one handle carries one exchange at a time, and keeping

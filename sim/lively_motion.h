@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/sensor_records.h"
+#include "sensor/sensor_records.h"
 
 namespace tarvik::sim {
 

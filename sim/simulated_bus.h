@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/device_services.h"
-#include "platform/sensor_records.h"
+#include "sensor/sensor_records.h"
 #include "sim/simulation_scenario.h"
 
 namespace tarvik::sim {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sensor_records.h"
 #include "sensor/identifiers.h"
+#include "sensor/sensor_records.h"
 
 namespace tarvik::sim {
 

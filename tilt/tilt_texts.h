@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/sensor_records.h"
 #include "sensor/orientation.h"
+#include "sensor/sensor_records.h"
 
 namespace tarvik::tilt {
 

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "ui/disk_picture.h"
+
 namespace tarvik::trace {
 
 namespace {
@@ -41,15 +43,7 @@ void DrawOpen(QPainter& painter) {
 }
 
 void DrawSave(QPainter& painter) {
-    painter.setPen(QPen(QColor(20, 40, 90), 1.0));
-    painter.setBrush(QColor(50, 90, 170));
-    painter.drawPolygon(
-        QPolygonF({{3.5, 2.5}, {18.5, 2.5}, {20.5, 4.5}, {20.5, 20.5}, {3.5, 20.5}}));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(6.5, 2.5, 11, 7));
-    painter.setBrush(QColor(200, 200, 200));
-    painter.drawRect(QRectF(7.5, 13.5, 9, 7));
-    painter.fillRect(QRectF(13, 3.5, 2.5, 5), QColor(50, 90, 170));
+    ui::DrawDisk(painter, QRectF(3.5, 2.5, 17, 18));
 }
 
 void DrawShowSettings(QPainter& painter) {

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/sensor_records.h"
+#include "sensor/sensor_records.h"
 
 // One recorded sample as the recorder lists it and writes it to its record file. Plain code,
 // shared by the recorder dialog and the command-line tool.

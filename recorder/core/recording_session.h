@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/sensor_records.h"
 #include "recorder/core/record_file.h"
 #include "recorder/core/record_line.h"
 #include "sensor/discovery.h"
+#include "sensor/sensor_records.h"
 
 namespace tarvik::recorder {
 

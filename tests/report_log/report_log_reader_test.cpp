@@ -47,6 +47,23 @@ std::vector<Report> Newest(const ReportArray& reports, std::size_t count) {
     return {reports.end() - static_cast<std::ptrdiff_t>(count), reports.end()};
 }
 
+// A log of `lines` and which reports it gives.
+struct BlockCase {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<Report> newest;
+    std::size_t dataLines;
+};
+
+void ExpectEach(const std::vector<BlockCase>& cases) {
+    for (const BlockCase& c : cases) {
+        const ReportLogReading reading = ReadReportLogBytes(LogOf(c.lines));
+        ASSERT_FALSE(reading.error) << c.what;
+        EXPECT_EQ(Newest(*reading.reports, c.newest.size()), c.newest) << c.what;
+        EXPECT_EQ(reading.dataLines, c.dataLines) << c.what;
+    }
+}
+
 TEST(ReportLogReaderTest, TenDataLinesAreTheNewestReportsAfterNeutralOnes) {
     const std::vector<std::string> lines = {"---BEGIN---", Line(1), Line(2),  Line(3),
                                             Line(4),       Line(5), Line(6),  Line(7),
@@ -63,13 +80,7 @@ TEST(ReportLogReaderTest, TenDataLinesAreTheNewestReportsAfterNeutralOnes) {
 }
 
 TEST(ReportLogReaderTest, BlocksAndMarkersDecideWhichLinesAreData) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> lines;
-        std::vector<Report> newest;
-        std::size_t dataLines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BlockCase> cases = {
         {"several blocks in file order",
          {"---BEGIN---", Line(1), "---END---", Line(99), "---BEGIN---", Line(2), Line(3),
           "---END---"},
@@ -95,12 +106,7 @@ TEST(ReportLogReaderTest, BlocksAndMarkersDecideWhichLinesAreData) {
          {Report{}, Report{}},
          1},
     };
-    for (const Case& c : cases) {
-        const ReportLogReading reading = ReadReportLogBytes(LogOf(c.lines));
-        ASSERT_FALSE(reading.error) << c.what;
-        EXPECT_EQ(Newest(*reading.reports, c.newest.size()), c.newest) << c.what;
-        EXPECT_EQ(reading.dataLines, c.dataLines) << c.what;
-    }
+    ExpectEach(cases);
 }
 
 TEST(ReportLogReaderTest, FieldsAreReadAsTheCLibraryReadsIntegersKeptToSixteenBits) {
@@ -133,13 +139,7 @@ TEST(ReportLogReaderTest, FieldsAreReadAsTheCLibraryReadsIntegersKeptToSixteenBi
 TEST(ReportLogReaderTest, ALineOfAnyLengthGivesWhatTheWholeLineGives) {
     const std::string spaces(5000, ' ');
     const std::string digits(5000, '0');
-    struct Case {
-        const char* what;
-        std::vector<std::string> lines;
-        std::vector<Report> newest;
-        std::size_t dataLines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BlockCase> cases = {
         {"an END behind much white space ends the block",
          {"---BEGIN---", Line(1), spaces + "---END---", Line(2)},
          {Report{}, ReportOf(1)},
@@ -157,12 +157,7 @@ TEST(ReportLogReaderTest, ALineOfAnyLengthGivesWhatTheWholeLineGives) {
          {Report{}, Report{8193, 8194, 8195, 4}},
          1},
     };
-    for (const Case& c : cases) {
-        const ReportLogReading reading = ReadReportLogBytes(LogOf(c.lines));
-        ASSERT_FALSE(reading.error) << c.what;
-        EXPECT_EQ(Newest(*reading.reports, c.newest.size()), c.newest) << c.what;
-        EXPECT_EQ(reading.dataLines, c.dataLines) << c.what;
-    }
+    ExpectEach(cases);
 }
 
 std::string ManyLines(std::size_t count) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/sensor_records.h"
+#include "sensor/sensor_records.h"
 #include "sim/simulation_scenario.h"
 
 namespace tarvik::testing {

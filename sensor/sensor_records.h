@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The small records that every layer above the device services passes around.
+// The small records that the sensor library and every layer above it pass around.
 namespace tarvik {
 
 // The longest serial number a sensor reports, in UTF-16 code units.
