@@ -176,6 +176,11 @@ std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
                                                           std::string_view fileName,
                                                           std::string& error) {
     const std::string prefix = std::string(fileName) + ": ";
+    // The parser would take a NUL byte for the end of the text, and no JSON text holds one.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = Printable(prefix + "invalid JSON: a NUL byte at byte " + std::to_string(nul + 1));
+        return std::nullopt;
+    }
     json root;
     try {
         StructureCheck check;

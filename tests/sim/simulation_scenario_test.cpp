@@ -68,6 +68,11 @@ TEST(SimulationScenarioTest, BadScenariosAreRefusedNamingTheFileAndTheProblem) {
     };
     const std::pair<std::string, std::string> cases[] = {
         {"{\"sensors\": [", "s.json: invalid JSON: "},
+        {std::string(R"({"sensors": []})") + std::string(3, '\0'),
+         "s.json: invalid JSON: a NUL byte at byte 16"},
+        {std::string(R"({"sensors": []})") + std::string(1, '\0') + "more",
+         "s.json: invalid JSON: a NUL byte at byte 16"},
+        {std::string(1, '\0') + R"({"sensors": []})", "s.json: invalid JSON: a NUL byte at byte 1"},
         {"[]", "s.json: the scenario must be a JSON object"},
         {"{}", "s.json: the key \"sensors\" is missing"},
         {R"({"sensors": [], "extra": 1})", "s.json: unknown key \"extra\""},
