@@ -9,6 +9,7 @@
 
 #include "report_log/report_log_reader.h"
 #include "sensor/discovery.h"
+#include "sensor/file_error_text.h"
 #include "sensor/utf8_text.h"
 
 namespace tarvik::sim {
@@ -229,7 +230,8 @@ class ScenarioReader {
         const std::string quoted = "\"" + name + "\"";
         const report_log::ReportLogReading reading = report_log::ReadReportLogFile(folder_ / name);
         if (reading.error) {
-            return Fail("replay", quoted + " cannot be read (" + reading.error.message() + ")");
+            return Fail("replay",
+                        quoted + " cannot be read (" + DescribeFileError(reading.error) + ")");
         }
         if (reading.NoReports()) {
             return Fail("replay",

@@ -8,6 +8,7 @@
 
 #include "platform/device_services.h"
 #include "sensor/protocol.h"
+#include "sensor/utf16_text_writer.h"
 #include "sim/simulated_bus.h"
 #include "sim/simulation_scenario.h"
 #include "tests/support/temp_dir.h"
@@ -73,6 +74,9 @@ TEST_F(ScenarioReplayTest, AReplayThatGivesNoReportsIsRefusedByName) {
     WriteLog("empty.csv", std::string(kHeader) + "---BEGIN---\r\n---END---");
     WriteLog("other.csv", "1;\t2;\t3;\t4;\t0;\r\n");
     std::filesystem::create_directory(folder_ / "folder.csv");
+    // Held as a program that records into it would hold it.
+    Utf16TextWriter held(SyncPolicy::EveryLine);
+    ASSERT_FALSE(held.Create(folder_ / "held.csv", std::string(kHeader)));
     const std::string prefix = (folder_ / "scenario.json").string() + ": sensors[0]";
     const struct {
         std::string replay;
@@ -80,6 +84,8 @@ TEST_F(ScenarioReplayTest, AReplayThatGivesNoReportsIsRefusedByName) {
     } cases[] = {
         {R"("missing.csv")", ".replay: \"missing.csv\" cannot be read (No such file or directory)"},
         {R"("folder.csv")", ".replay: \"folder.csv\" cannot be read (It is not a regular file.)"},
+        {R"("held.csv")",
+         ".replay: \"held.csv\" cannot be read (The file is in use by another program.)"},
         {R"("empty.csv")",
          ".replay: \"empty.csv\" holds no data lines between ---BEGIN--- and ---END---"},
         {R"("other.csv")",
