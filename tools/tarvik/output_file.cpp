@@ -19,15 +19,24 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         return Complain(console, "'" + path + "' is not a regular file", kExitUsage);
     }
-    if (invocation.replaceOutput) {
-        return std::nullopt;
-    }
     // A link counts as there even when it leads nowhere. A name that cannot be looked at is
     // left to the creation, which then names the system's reason.
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    if (!there) {
         return std::nullopt;
     }
-    return OutputExists(console, path);
+    if (!invocation.replaceOutput) {
+        return OutputExists(console, path);
+    }
+    // Replacing goes through the link, which needs a file at its end.
+    if (!std::filesystem::exists(status)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        return Complain(
+            console,
+            "'" + path + "' is a symbolic link to '" + target.string() + "', which does not exist",
+            kExitUsage);
+    }
+    return std::nullopt;
 }
 
 int OutputExists(const Console& console, const std::string& path) {

@@ -14,7 +14,8 @@ namespace tarvik::cli {
 ExistingFile ExistingOutput(const Invocation& invocation);
 
 // Refuses up front, before any sensor is touched, an output that is there but no regular file
-// (a pipe, a device, a folder) and, without --force, any existing one: the exit status after
+// (a pipe, a device, a folder), with --force a symbolic link that leads nowhere, and without
+// --force any existing one: the exit status after
 // the message; none when the command may go on. The file is still created with
 // ExistingOutput(), so one that appears in between is refused too.
 std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Console& console);

@@ -481,6 +481,13 @@ TEST(TarvikOutputTest, AnExistingOutputIsRefusedBeforeAnySensorIsLookedForUnless
             RunTool(*bus, {command, "P1", "--count", "1", "--output", file, "--force"});
         EXPECT_EQ(forced.status, kExitSuccess) << forced.err;
         EXPECT_NE(testing::ReadBytes(file), "kept");
+
+        const ToolOutcome throughNowhere =
+            RunTool(*bus, {command, "nope", "--count", "1", "--output", dangling, "--force"});
+        EXPECT_EQ(throughNowhere.status, kExitUsage);
+        EXPECT_EQ(throughNowhere.err, "tarvik: '" + dangling + "' is a symbolic link to '" +
+                                          (dir / "nowhere.csv").string() +
+                                          "', which does not exist\n");
     }
 }
 
