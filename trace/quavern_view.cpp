@@ -12,6 +12,7 @@
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "trace/about_dlg.h"
+#include "trace/application_title.h"
 #include "trace/core/report_log_name.h"
 #include "trace/detail_dlg.h"
 #include "trace/display/label_font.h"
@@ -33,7 +34,7 @@ constexpr int kFirstValuePane = 1;  // X, then Y and Z
 // The read-out counts from the TRKPRIM centre whatever the sensor.
 constexpr int kReadOutZero = report_log::kNeutralCount;
 
-const QString kAppTitle = QStringLiteral("Quavern");
+const QString kAppTitle = QString::fromLatin1(kApplicationTitle);
 const QString kRecordFileCaption = QStringLiteral("Record File");
 
 void Queue(QObject* context, std::function<void()> call) {

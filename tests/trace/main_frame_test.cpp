@@ -744,6 +744,25 @@ TEST_F(MeasuringFrameTest, AFileThatCannotBeOpenedIsNamedAndTheReportsStay) {
     EXPECT_TRUE(*Reports() == *before);
 }
 
+TEST_F(MeasuringFrameTest, MessagesWithoutACaptionOfTheirOwnCarryTheApplicationTitle) {
+    std::ofstream(dir / "empty.csv") << "";
+    std::ofstream(dir / "taken.csv") << "";
+    for (const char* name : {"absent.csv", "empty.csv"}) {
+        prompts.fileAnswers.push_back(QString::fromStdString((dir / name).string()));
+        Actions().open->trigger();
+    }
+    for (const char* name : {"missing/x", "taken"}) {
+        prompts.messageAnswers.push_back(ui::MessageAnswer::Cancel);
+        prompts.fileAnswers.push_back(QString::fromStdString((dir / name).string()));
+        Actions().save->trigger();
+    }
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    for (const testing::ScriptedPrompts::Message& message : prompts.messages) {
+        EXPECT_EQ(message.caption, "Quavern 1.0") << message.text.toStdString();
+    }
+    EXPECT_EQ(frame->windowTitle(), "Quavern");
+}
+
 TEST_F(MeasuringFrameTest, AFailedRecordLineIsToldOnceAndMeasuringGoesOn) {
     Record("full");
     {
