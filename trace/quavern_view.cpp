@@ -360,13 +360,18 @@ void CQuavern10View::OnFileSave() {
     }
 }
 
-// Until the new file exists with its header, the shown reports and the earlier file stay.
+// Until the new file exists with its header, the shown reports and the earlier file stay. The
+// earlier file itself, chosen again, is gone once its re-creation fails: then nothing records.
 void CQuavern10View::OnRecordFile() {
     const auto chosen = AskReportLogToWrite(prompts_, window());
     if (!chosen) {
         return;
     }
     if (const std::error_code error = liveFile_.Create(chosen->path, CurrentHeader())) {
+        if (!liveFile_.IsOpen()) {
+            session_.SetRecording(false);
+            host_.SetPaneText(kRecordPane, QString::fromLatin1(kNoRecordPaneText));
+        }
         ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
                              QStringLiteral("Cannot create"), chosen->path, error);
         return;

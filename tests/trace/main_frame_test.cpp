@@ -719,6 +719,23 @@ TEST_F(MeasuringFrameTest, ARecordFileThatIsNotCreatedKeepsTheReportsAndTheEarli
         << "the earlier file is still written";
 }
 
+// The file being recorded has to be closed before it can be made again; when that fails, it is no
+// longer recorded, and the window says so.
+TEST_F(MeasuringFrameTest, TheRecordedFileThatCannotBeMadeAgainLeavesNoRecord) {
+    Record("same");
+    Measure();
+    {
+        testing::FileSizeLimit limit(16);
+        Record("same");
+    }
+    ASSERT_EQ(prompts.messages.size(), 2u) << "the question to replace, then the failure";
+    EXPECT_EQ(prompts.messages[1].caption, "Record File");
+    EXPECT_TRUE(prompts.messages[1].text.contains("same.csv"));
+    EXPECT_EQ(frame->PaneText(4), "No Record");
+    Measure();
+    EXPECT_EQ(prompts.messages.size(), 2u) << "nothing else to tell";
+}
+
 TEST_F(MeasuringFrameTest, AnExistingFileReachedByTheAppendedNameIsReplacedOnlyWhenConfirmed) {
     Record("taken");
     Measure();
