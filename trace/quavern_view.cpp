@@ -129,14 +129,19 @@ void CQuavern10View::mousePressEvent(QMouseEvent* event) {
 
 void CQuavern10View::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        viewState_.ReleaseLeft();
+        EndDrag();
     }
     QWidget::mouseReleaseEvent(event);
 }
 
 void CQuavern10View::leaveEvent(QEvent* event) {
-    viewState_.ReleaseLeft();
+    EndDrag();
     QWidget::leaveEvent(event);
+}
+
+void CQuavern10View::EndDrag() {
+    viewState_.ReleaseLeft();
+    unsetCursor();
 }
 
 void CQuavern10View::mouseMoveEvent(QMouseEvent* event) {
