@@ -3,9 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "report_log/report_log_reader.h"
 #include "report_log/report_log_save.h"
@@ -45,17 +43,6 @@ void Queue(QObject* context, std::function<void()> call) {
 bool OnlyButton(const QMouseEvent& event, Qt::MouseButton button) {
     return event.buttons() == button &&
            (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
-}
-
-// The live record file is locked against every other reader, this program's included; its lines
-// are already on the medium, so its bytes are read as they are.
-report_log::ReportLogReading ReadOwnLiveRecordFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-        return {std::make_error_code(std::errc::io_error), nullptr, 0};
-    }
-    return report_log::ReadReportLogBytes(bytes);
 }
 
 }  // namespace
@@ -332,8 +319,9 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     std::error_code ignored;
     const bool ownLiveFile =
         liveFile_.IsOpen() && std::filesystem::equivalent(path, liveFile_.Path(), ignored);
-    report_log::ReportLogReading reading =
-        ownLiveFile ? ReadOwnLiveRecordFile(liveFile_.Path()) : report_log::ReadReportLogFile(path);
+    // The live record file is locked against every other reader; its lines are already written.
+    report_log::ReportLogReading reading = report_log::ReadReportLogFile(
+        path, ownLiveFile ? report_log::HeldFile::Read : report_log::HeldFile::Refuse);
     if (reading.error) {
         ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot open"), path,
                              reading.error);

@@ -679,6 +679,19 @@ TEST_F(MeasuringFrameTest, RecordedReportsOpenAgainAtTheNewestIndices) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(MeasuringFrameTest, TheFileBeingRecordedOpensAlsoUnderAnotherName) {
+    Record("live");
+    Measure();
+    std::filesystem::create_symlink(dir / "live.csv", dir / "link.csv");
+    prompts.fileAnswers.push_back(QString::fromStdString((dir / "link.csv").string()));
+    Actions().open->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    const report_log::ReportLogReading recorded =
+        report_log::ReadReportLogFile(dir / "live.csv", report_log::HeldFile::Read);
+    ASSERT_GT(recorded.dataLines, 5u);
+    EXPECT_TRUE(*Reports() == *recorded.reports);
+}
+
 TEST_F(MeasuringFrameTest, EveryStartOpensABlockOnALineOfItsOwnAndOnlyTheFirstRecords) {
     Record("twice");
     Measure();
