@@ -60,7 +60,7 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
     // Every pass covers the whole client area, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The grid and the labels stand on the bottom edge, which must lie on the surface; the
-    // frame's own limits leave a little more room than that.
+    // frame's largest height follows from this one.
     setMaximumSize(surface_.size());
     connect(tools_, &CToolsDlg::SettingsChanged, this, qOverload<>(&QWidget::update));
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -246,14 +247,30 @@ TEST_F(ScriptedFrameTest, WithoutSensorsTheListIsEmptyTheSettingsAreNAAndStartSt
     }
 }
 
+// At the largest height the view has grown to its surface's height and fills the room between
+// the toolbar and the status bar; that height follows the bars.
 TEST_F(ScriptedFrameTest, TheWindowSizeStaysWithinItsLimits) {
     Create(bus);
+    const auto largest = [this] { return frame->height() - frame->View().height() + 600; };
+    const int tallest = largest();
+    EXPECT_LE(tallest, 700);
     const QSize asked[] = {{300, 200}, {900, 500}, {2000, 1500}, {700, 900}};
-    const QSize got[] = {{800, 400}, {900, 500}, {1280, 700}, {800, 700}};
+    const QSize got[] = {{800, 400}, {900, 500}, {1280, tallest}, {800, tallest}};
     for (std::size_t i = 0; i < std::size(asked); ++i) {
         frame->resize(asked[i]);
         EXPECT_EQ(frame->size(), got[i]) << asked[i].width() << " x " << asked[i].height();
     }
+
+    frame->resize(900, 500);
+    Bar().hide();
+    QCoreApplication::processEvents();
+    const int withoutToolbar = largest();
+    EXPECT_LT(withoutToolbar, tallest);
+    frame->resize(2000, 1500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->size(), QSize(1280, withoutToolbar));
+    EXPECT_EQ(frame->View().size(), QSize(1280, 600));
+    EXPECT_EQ(frame->View().geometry().bottom() + 1, frame->statusBar()->y());
 }
 
 TEST_F(ScriptedFrameTest, TheToolbarHoldsItsButtonsInOrderThenTheThreeBoxes) {
