@@ -323,8 +323,8 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     report_log::ReportLogReading reading = report_log::ReadReportLogFile(
         path, ownLiveFile ? report_log::HeldFile::Read : report_log::HeldFile::Refuse);
     if (reading.error) {
-        ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot open"), path,
-                             reading.error);
+        prompts_.ShowMessage(window(), OpenFailureText(path, reading.error), kAppTitle,
+                             ui::MessageButtons::Ok, ui::MessageIcon::Stop);
         return;
     }
     if (reading.TooManyLines()) {

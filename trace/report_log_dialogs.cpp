@@ -43,6 +43,11 @@ std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QW
     return ui::ToPath(chosen);
 }
 
+QString OpenFailureText(const std::filesystem::path& path, std::error_code error) {
+    return FileFailureText(QStringLiteral("Cannot open"), PathText(path),
+                           QString::fromStdString(DescribeFileError(error)));
+}
+
 void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
                           const QString& what, const std::filesystem::path& path,
                           std::error_code error) {
