@@ -15,10 +15,14 @@ bool MayReplaceAppendedName(ui::Prompts& prompts, QWidget* owner, const QString&
                ui::MessageIcon::Warning) == ui::MessageAnswer::Ok;
 }
 
+QString FileFailureText(const QString& what, const QString& file, const QString& reason) {
+    return QStringLiteral("%1 %2\n%3").arg(what, file, reason);
+}
+
 void ShowFileFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
                      const QString& what, const QString& file, const QString& reason) {
-    prompts.ShowMessage(owner, QStringLiteral("%1 %2\n%3").arg(what, file, reason), caption,
-                        ui::MessageButtons::Ok, ui::MessageIcon::Stop);
+    prompts.ShowMessage(owner, FileFailureText(what, file, reason), caption, ui::MessageButtons::Ok,
+                        ui::MessageIcon::Stop);
 }
 
 }  // namespace tarvik::trace

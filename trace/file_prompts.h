@@ -14,7 +14,10 @@ namespace tarvik::trace {
 bool MayReplaceAppendedName(ui::Prompts& prompts, QWidget* owner, const QString& chosen,
                             const QString& path, const QString& caption);
 
-// Tells that a file failed and why, with the stop icon: "`what` <file>\n<reason>".
+// "`what` <file>\n<reason>": how a failed file is told.
+QString FileFailureText(const QString& what, const QString& file, const QString& reason);
+
+// Tells that a file failed and why, with the stop icon, in the words of FileFailureText.
 void ShowFileFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
                      const QString& what, const QString& file, const QString& reason);
 

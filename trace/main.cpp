@@ -2,7 +2,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "trace/display/report_log_image.h"
+#include "trace/image_command.h"
 #include "trace/image_request.h"
 #include "trace/main_frame.h"
 #include "trace/quavern_app.h"
@@ -33,13 +33,12 @@ int main(int argc, char** argv) {
         // No window and no display: the offscreen platform has the fonts the labels need.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         const QGuiApplication app(argc, argv);
-        if (const std::optional<QString> failure = tarvik::trace::WriteReportLogImage(
-                tarvik::ui::ToPath(image.request->logPath), image.request->imagePath,
-                image.request->viewSize)) {
-            std::fprintf(stderr, "quavern: %s\n", failure->toLocal8Bit().constData());
-            return 1;
+        const tarvik::trace::ImageOutcome outcome =
+            tarvik::trace::WriteImageOfReportLog(*image.request);
+        for (const QString& text : outcome.told) {
+            std::fprintf(stderr, "quavern: %s\n", text.toLocal8Bit().constData());
         }
-        return 0;
+        return outcome.exitCode;
     }
     // A scenario that cannot be used is told before a misused image option, as ever.
     if (!tarvik::ui::StartDeviceServices(info, startup)) {

@@ -1,8 +1,10 @@
 #include "trace/main_frame.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "sensor/discovery.h"
 #include "trace/command_states.h"
@@ -31,6 +33,25 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     view_->StopMeasuring();
     QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+        FitMaximumHeightToView();
+    }
+    return handled;
+}
+
+// The view keeps the top of the room between the bars, also where it cannot fill it; the bars
+// take the rest of the window's height.
+void CMainFrame::FitMaximumHeightToView() {
+    if (!isVisible()) {
+        return;
+    }
+    const int roomBottom = statusBar()->isVisible() ? statusBar()->y() : height();
+    const int bars = height() - (roomBottom - view_->y());
+    setMaximumHeight(std::min(kMaximumSize.height(), bars + view_->maximumHeight()));
 }
 
 void CMainFrame::OnCreate() {

@@ -25,6 +25,8 @@ class CMainFrame final : public QMainWindow, public ViewHost {
     Q_OBJECT
 
   public:
+    // The window's limits. Within the largest, the height stops where the view reaches its
+    // surface's height, so that the view fills the room between the toolbar and the status bar.
     static constexpr QSize kMinimumSize{800, 400};
     static constexpr QSize kMaximumSize{1280, 700};
 
@@ -62,6 +64,8 @@ class CMainFrame final : public QMainWindow, public ViewHost {
   protected:
     // Ends a running measurement first.
     void closeEvent(QCloseEvent* event) override;
+    // The bars' heights may have changed: the largest height follows them.
+    bool event(QEvent* event) override;
 
   private:
     void OnCreate();
@@ -70,6 +74,7 @@ class CMainFrame final : public QMainWindow, public ViewHost {
     void FillDeviceList();
     void OnDeviceChange();
     void SetDeviceUnavailable(bool unavailable);
+    void FitMaximumHeightToView();
 
     platform::DeviceServices& services_;
     ui::Prompts& prompts_;

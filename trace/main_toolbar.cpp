@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "trace/box_tool_tip.h"
 #include "trace/command_ids.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
@@ -34,10 +35,6 @@ constexpr BoxPlace kBoxPlaces[] = {
     {kSetRangeCommand, 60, 165, 4, 225, 200, "Set the range", "Set the range"},
     {kSetBandwidthCommand, 60, 240, 4, 390, 200, "Set the bandwidth", "Set the bandwidth"},
 };
-
-QString TitledToolTip(const char* text) {
-    return QStringLiteral("<b>Information:</b><br>%1").arg(QString::fromUtf8(text));
-}
 
 void ShowTexts(QComboBox* box, std::span<const std::string_view> texts, int selected) {
     box->clear();
@@ -78,7 +75,7 @@ void CMainToolBar::AddBoxes() {
         box->setObjectName(ui::IdName(place.id));
         box->setFont(boxFont_);
         box->setStatusTip(QString::fromUtf8(place.prompt));
-        box->setToolTip(TitledToolTip(place.toolTip));
+        BoxToolTip::Attach(box, QString::fromUtf8(place.toolTip));
         const int left = placeLeft + place.left;
         const int right = placeLeft + place.reserved + place.right;
         const int height = box->sizeHint().height();

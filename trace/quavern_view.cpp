@@ -3,15 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "report_log/report_log_reader.h"
 #include "report_log/report_log_save.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "trace/about_dlg.h"
+#include "trace/application_title.h"
 #include "trace/core/report_log_name.h"
 #include "trace/detail_dlg.h"
 #include "trace/display/label_font.h"
@@ -33,7 +32,7 @@ constexpr int kFirstValuePane = 1;  // X, then Y and Z
 // The read-out counts from the TRKPRIM centre whatever the sensor.
 constexpr int kReadOutZero = report_log::kNeutralCount;
 
-const QString kAppTitle = QStringLiteral("Quavern");
+const QString kAppTitle = QString::fromLatin1(kApplicationTitle);
 const QString kRecordFileCaption = QStringLiteral("Record File");
 
 void Queue(QObject* context, std::function<void()> call) {
@@ -44,17 +43,6 @@ void Queue(QObject* context, std::function<void()> call) {
 bool OnlyButton(const QMouseEvent& event, Qt::MouseButton button) {
     return event.buttons() == button &&
            (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
-}
-
-// The live record file is locked against every other reader, this program's included; its lines
-// are already on the medium, so its bytes are read as they are.
-report_log::ReportLogReading ReadOwnLiveRecordFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-        return {std::make_error_code(std::errc::io_error), nullptr, 0};
-    }
-    return report_log::ReadReportLogBytes(bytes);
 }
 
 }  // namespace
@@ -72,7 +60,7 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
     // Every pass covers the whole client area, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The grid and the labels stand on the bottom edge, which must lie on the surface; the
-    // frame's own limits leave a little more room than that.
+    // frame's largest height follows from this one.
     setMaximumSize(surface_.size());
     connect(tools_, &CToolsDlg::SettingsChanged, this, qOverload<>(&QWidget::update));
 }
@@ -128,14 +116,19 @@ void CQuavern10View::mousePressEvent(QMouseEvent* event) {
 
 void CQuavern10View::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        viewState_.ReleaseLeft();
+        EndDrag();
     }
     QWidget::mouseReleaseEvent(event);
 }
 
 void CQuavern10View::leaveEvent(QEvent* event) {
-    viewState_.ReleaseLeft();
+    EndDrag();
     QWidget::leaveEvent(event);
+}
+
+void CQuavern10View::EndDrag() {
+    viewState_.ReleaseLeft();
+    unsetCursor();
 }
 
 void CQuavern10View::mouseMoveEvent(QMouseEvent* event) {
@@ -326,11 +319,12 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     std::error_code ignored;
     const bool ownLiveFile =
         liveFile_.IsOpen() && std::filesystem::equivalent(path, liveFile_.Path(), ignored);
-    report_log::ReportLogReading reading =
-        ownLiveFile ? ReadOwnLiveRecordFile(liveFile_.Path()) : report_log::ReadReportLogFile(path);
+    // The live record file is locked against every other reader; its lines are already written.
+    report_log::ReportLogReading reading = report_log::ReadReportLogFile(
+        path, ownLiveFile ? report_log::HeldFile::Read : report_log::HeldFile::Refuse);
     if (reading.error) {
-        ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot open"), path,
-                             reading.error);
+        prompts_.ShowMessage(window(), OpenFailureText(path, reading.error), kAppTitle,
+                             ui::MessageButtons::Ok, ui::MessageIcon::Stop);
         return;
     }
     if (reading.TooManyLines()) {
@@ -359,13 +353,18 @@ void CQuavern10View::OnFileSave() {
     }
 }
 
-// Until the new file exists with its header, the shown reports and the earlier file stay.
+// Until the new file exists with its header, the shown reports and the earlier file stay. The
+// earlier file itself, chosen again, is gone once its re-creation fails: then nothing records.
 void CQuavern10View::OnRecordFile() {
     const auto chosen = AskReportLogToWrite(prompts_, window());
     if (!chosen) {
         return;
     }
     if (const std::error_code error = liveFile_.Create(chosen->path, CurrentHeader())) {
+        if (!liveFile_.IsOpen()) {
+            session_.SetRecording(false);
+            host_.SetPaneText(kRecordPane, QString::fromLatin1(kNoRecordPaneText));
+        }
         ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
                              QStringLiteral("Cannot create"), chosen->path, error);
         return;

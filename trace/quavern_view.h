@@ -97,6 +97,8 @@ class CQuavern10View final : public QWidget {
     void Apply(ViewEvent event);
     void DrawPass();
     void ShowReadOut(std::int32_t x);
+    // The left button went up or the pointer left: the drag and its cursor end.
+    void EndDrag();
 
     platform::DeviceServices& services_;
     ui::Prompts& prompts_;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "sensor/file_error_text.h"
+#include "trace/application_title.h"
 #include "trace/core/report_log_name.h"
 #include "trace/file_prompts.h"
 #include "ui/file_name_path.h"
@@ -28,7 +29,7 @@ std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget
     const std::filesystem::path asChosen = ui::ToPath(chosen);
     std::filesystem::path path = ReportLogPath(asChosen);
     if (!MayReplaceAppendedName(prompts, owner, chosen, PathText(path),
-                                QStringLiteral("Quavern"))) {
+                                QString::fromLatin1(kApplicationTitle))) {
         return std::nullopt;
     }
     return ChosenReportLog{asChosen, std::move(path)};
@@ -40,6 +41,11 @@ std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QW
         return std::nullopt;
     }
     return ui::ToPath(chosen);
+}
+
+QString OpenFailureText(const std::filesystem::path& path, std::error_code error) {
+    return FileFailureText(QStringLiteral("Cannot open"), PathText(path),
+                           QString::fromStdString(DescribeFileError(error)));
 }
 
 void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,

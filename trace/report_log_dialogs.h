@@ -25,6 +25,9 @@ std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget
 // The open dialog; none when the user cancels.
 std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QWidget* owner);
 
+// What Open tells when it cannot read `path`: "Cannot open <file>\n<reason>".
+QString OpenFailureText(const std::filesystem::path& path, std::error_code error);
+
 // Tells that `path` failed and why, with the stop icon: "`what` <file>\n<reason>".
 void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
                           const QString& what, const std::filesystem::path& path,

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -246,14 +247,30 @@ TEST_F(ScriptedFrameTest, WithoutSensorsTheListIsEmptyTheSettingsAreNAAndStartSt
     }
 }
 
+// At the largest height the view has grown to its surface's height and fills the room between
+// the toolbar and the status bar; that height follows the bars.
 TEST_F(ScriptedFrameTest, TheWindowSizeStaysWithinItsLimits) {
     Create(bus);
+    const auto largest = [this] { return frame->height() - frame->View().height() + 600; };
+    const int tallest = largest();
+    EXPECT_LE(tallest, 700);
     const QSize asked[] = {{300, 200}, {900, 500}, {2000, 1500}, {700, 900}};
-    const QSize got[] = {{800, 400}, {900, 500}, {1280, 700}, {800, 700}};
+    const QSize got[] = {{800, 400}, {900, 500}, {1280, tallest}, {800, tallest}};
     for (std::size_t i = 0; i < std::size(asked); ++i) {
         frame->resize(asked[i]);
         EXPECT_EQ(frame->size(), got[i]) << asked[i].width() << " x " << asked[i].height();
     }
+
+    frame->resize(900, 500);
+    Bar().hide();
+    QCoreApplication::processEvents();
+    const int withoutToolbar = largest();
+    EXPECT_LT(withoutToolbar, tallest);
+    frame->resize(2000, 1500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->size(), QSize(1280, withoutToolbar));
+    EXPECT_EQ(frame->View().size(), QSize(1280, 600));
+    EXPECT_EQ(frame->View().geometry().bottom() + 1, frame->statusBar()->y());
 }
 
 TEST_F(ScriptedFrameTest, TheToolbarHoldsItsButtonsInOrderThenTheThreeBoxes) {
@@ -679,6 +696,19 @@ TEST_F(MeasuringFrameTest, RecordedReportsOpenAgainAtTheNewestIndices) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(MeasuringFrameTest, TheFileBeingRecordedOpensAlsoUnderAnotherName) {
+    Record("live");
+    Measure();
+    std::filesystem::create_symlink(dir / "live.csv", dir / "link.csv");
+    prompts.fileAnswers.push_back(QString::fromStdString((dir / "link.csv").string()));
+    Actions().open->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    const report_log::ReportLogReading recorded =
+        report_log::ReadReportLogFile(dir / "live.csv", report_log::HeldFile::Read);
+    ASSERT_GT(recorded.dataLines, 5u);
+    EXPECT_TRUE(*Reports() == *recorded.reports);
+}
+
 TEST_F(MeasuringFrameTest, EveryStartOpensABlockOnALineOfItsOwnAndOnlyTheFirstRecords) {
     Record("twice");
     Measure();
@@ -719,6 +749,23 @@ TEST_F(MeasuringFrameTest, ARecordFileThatIsNotCreatedKeepsTheReportsAndTheEarli
         << "the earlier file is still written";
 }
 
+// The file being recorded has to be closed before it can be made again; when that fails, it is no
+// longer recorded, and the window says so.
+TEST_F(MeasuringFrameTest, TheRecordedFileThatCannotBeMadeAgainLeavesNoRecord) {
+    Record("same");
+    Measure();
+    {
+        testing::FileSizeLimit limit(16);
+        Record("same");
+    }
+    ASSERT_EQ(prompts.messages.size(), 2u) << "the question to replace, then the failure";
+    EXPECT_EQ(prompts.messages[1].caption, "Record File");
+    EXPECT_TRUE(prompts.messages[1].text.contains("same.csv"));
+    EXPECT_EQ(frame->PaneText(4), "No Record");
+    Measure();
+    EXPECT_EQ(prompts.messages.size(), 2u) << "nothing else to tell";
+}
+
 TEST_F(MeasuringFrameTest, AnExistingFileReachedByTheAppendedNameIsReplacedOnlyWhenConfirmed) {
     Record("taken");
     Measure();
@@ -742,6 +789,25 @@ TEST_F(MeasuringFrameTest, AFileThatCannotBeOpenedIsNamedAndTheReportsStay) {
     EXPECT_TRUE(prompts.messages[0].text.contains("absent.csv"));
     EXPECT_EQ(prompts.messages[0].icon, ui::MessageIcon::Stop);
     EXPECT_TRUE(*Reports() == *before);
+}
+
+TEST_F(MeasuringFrameTest, MessagesWithoutACaptionOfTheirOwnCarryTheApplicationTitle) {
+    std::ofstream(dir / "empty.csv") << "";
+    std::ofstream(dir / "taken.csv") << "";
+    for (const char* name : {"absent.csv", "empty.csv"}) {
+        prompts.fileAnswers.push_back(QString::fromStdString((dir / name).string()));
+        Actions().open->trigger();
+    }
+    for (const char* name : {"missing/x", "taken"}) {
+        prompts.messageAnswers.push_back(ui::MessageAnswer::Cancel);
+        prompts.fileAnswers.push_back(QString::fromStdString((dir / name).string()));
+        Actions().save->trigger();
+    }
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    for (const testing::ScriptedPrompts::Message& message : prompts.messages) {
+        EXPECT_EQ(message.caption, "Quavern 1.0") << message.text.toStdString();
+    }
+    EXPECT_EQ(frame->windowTitle(), "Quavern");
 }
 
 TEST_F(MeasuringFrameTest, AFailedRecordLineIsToldOnceAndMeasuringGoesOn) {

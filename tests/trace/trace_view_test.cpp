@@ -153,6 +153,25 @@ TEST_F(TraceViewTest, OnlyAPlainLeftDragScrollsAndASizeChangeReturnsToLive) {
     EXPECT_EQ(Shown(), LiveShownReports(W()));
 }
 
+TEST_F(TraceViewTest, TheDragCursorShowsOnlyWhileTheDragLasts) {
+    const auto dragging = [this](int from) {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, from + 1, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, from + 2, Qt::NoButton, Qt::LeftButton);
+        ASSERT_EQ(View().cursor().shape(), Qt::SizeHorCursor);
+    };
+    dragging(300);
+    Mouse(QEvent::MouseButtonRelease, 302, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(View().cursor().shape(), Qt::ArrowCursor) << "released";
+    EXPECT_FALSE(View().testAttribute(Qt::WA_SetCursor));
+
+    dragging(400);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&View(), &leave);
+    EXPECT_EQ(View().cursor().shape(), Qt::ArrowCursor) << "left";
+    EXPECT_FALSE(View().testAttribute(Qt::WA_SetCursor));
+}
+
 TEST_F(TraceViewTest, ARightClickShowsTheReportUnderTheCursorLineInThePanes) {
     RightClick(W() - 1);
     const report_log::Report newest = FixtureReport(report_log::kReportStoreSize - 1);

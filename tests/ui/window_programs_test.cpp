@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,6 +100,30 @@ TEST(WindowProgramTest, StartsOnThePlatformItsCommandLineNames) {
         EXPECT_TRUE(stillUp && outcome.status == -1)
             << "ended by itself with status " << outcome.status << ": " << outcome.err;
     }
+}
+
+// The window's Open tells these in message boxes; --image tells them on standard error.
+TEST(WindowProgramTest, QuavernImageTellsWhatOpenWouldAndFailsWithoutReports) {
+    const EnvironmentWithoutDisplay environment;
+    TempDir dir;
+    std::ofstream(dir / "empty.csv").close();
+    const auto run = [&](const std::string& log) {
+        const std::string out = (dir / "out.png").string();
+        return Finish(dir, StartProgram(dir, QUAVERN_EXECUTABLE, {log, "--image", out},
+                                        environment.Entries()));
+    };
+    const std::string empty = (dir / "empty.csv").string();
+    const ToolOutcome noReports = run(empty);
+    EXPECT_EQ(noReports.status, 1);
+    EXPECT_TRUE(noReports.err.ends_with("quavern: No reports found in " + empty + ".\n"))
+        << noReports.err;
+    const std::string missing = (dir / "missing.csv").string();
+    const ToolOutcome unread = run(missing);
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_TRUE(
+        unread.err.ends_with("quavern: Cannot open " + missing + "\nNo such file or directory\n"))
+        << unread.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
 }
 
 }  // namespace

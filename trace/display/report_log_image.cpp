@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <span>
 
-#include "report_log/report_log_reader.h"
-#include "sensor/file_error_text.h"
 #include "trace/display/image_file.h"
 #include "trace/display/label_font.h"
 #include "trace/display/shown_reports.h"
@@ -54,8 +52,8 @@ std::optional<QSize> ParseViewSize(const QString& text) {
     return QSize(*width, *height);
 }
 
-std::optional<QString> WriteReportLogImage(const std::filesystem::path& log, const QString& out,
-                                           QSize view) {
+std::optional<QString> WriteReportLogImage(const report_log::ReportArray& reports,
+                                           const QString& out, QSize view) {
     if (!FitsSurface(view)) {
         return QStringLiteral("View size %1x%2 is outside 1x1 to %3x%4")
             .arg(view.width())
@@ -63,16 +61,10 @@ std::optional<QString> WriteReportLogImage(const std::filesystem::path& log, con
             .arg(kTraceSurfaceWidth)
             .arg(kTraceSurfaceHeight);
     }
-    const report_log::ReportLogReading reading = report_log::ReadReportLogFile(log);
-    if (reading.error) {
-        return QStringLiteral("Cannot read %1: %2")
-            .arg(QString::fromStdString(log.string()),
-                 QString::fromStdString(DescribeFileError(reading.error)));
-    }
     const StoreIndexRange shown = ReportsToCopy(LiveShownReports(view.width()));
     TracePass pass;
-    pass.reports = std::span<const report_log::Report>(*reading.reports)
-                       .subspan(shown.firstIndex, shown.count);
+    pass.reports =
+        std::span<const report_log::Report>(reports).subspan(shown.firstIndex, shown.count);
     pass.view = view;
     // As the view's first size change moves the baselines.
     for (std::int32_t AxisDisplaySettings::*row :

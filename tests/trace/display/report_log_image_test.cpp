@@ -5,9 +5,9 @@
 #include <QImageReader>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "report_log/report_log_reader.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16_bytes.h"
@@ -58,14 +58,22 @@ class ReportLogImageTest : public ::testing::Test {
         std::ofstream(log_, std::ios::binary) << testing::Utf16LeBytes(LogText(LoggedReports()));
     }
 
+    // The store as Open puts the log in place.
+    const report_log::ReportArray& Reports() {
+        reading_ = report_log::ReadReportLogFile(log_);
+        EXPECT_FALSE(reading_.error);
+        return *reading_.reports;
+    }
+
     testing::TempDir dir_;
     std::filesystem::path log_ = dir_ / "run.csv";
+    report_log::ReportLogReading reading_;
 };
 
 TEST_F(ReportLogImageTest, TheWholeSurfaceShowsTheLogAsTheLiveViewDrawsIt) {
     const QSize view(640, 300);
     const std::filesystem::path out = dir_ / "run.png";  // lossless, so pixels compare exactly
-    ASSERT_EQ(WriteReportLogImage(log_, Text(out), view), std::nullopt);
+    ASSERT_EQ(WriteReportLogImage(Reports(), Text(out), view), std::nullopt);
 
     // The view's width of reports, the logged ones newest.
     std::vector<report_log::Report> shown(static_cast<std::size_t>(view.width()) -
@@ -104,26 +112,19 @@ TEST_F(ReportLogImageTest, TheWholeSurfaceShowsTheLogAsTheLiveViewDrawsIt) {
 TEST_F(ReportLogImageTest, FailuresAreToldAndWriteNothing) {
     struct Case {
         const char* what;
-        std::filesystem::path log;
         const char* out;
         QSize view;
         QString told;  // the start of the text
     };
-    const QString missing =
-        QStringLiteral("Cannot read %1: %2")
-            .arg(Text(dir_ / "missing.csv"),
-                 QString::fromStdString(
-                     std::make_error_code(std::errc::no_such_file_or_directory).message()));
     const Case cases[] = {
-        {"no log", dir_ / "missing.csv", "a.png", {640, 300}, missing},
-        {"no format", log_, "a.trace", {640, 300}, QStringLiteral("Cannot save")},
-        {"no width", log_, "a.png", {0, 300}, QStringLiteral("View size 0x300 is outside")},
-        {"too wide", log_, "a.png", {1281, 600}, QStringLiteral("View size 1281x600 is outside")},
-        {"too high", log_, "a.png", {1280, 601}, QStringLiteral("View size 1280x601 is outside")},
+        {"no format", "a.trace", {640, 300}, QStringLiteral("Cannot save")},
+        {"no width", "a.png", {0, 300}, QStringLiteral("View size 0x300 is outside")},
+        {"too wide", "a.png", {1281, 600}, QStringLiteral("View size 1281x600 is outside")},
+        {"too high", "a.png", {1280, 601}, QStringLiteral("View size 1280x601 is outside")},
     };
     for (const Case& c : cases) {
         const std::filesystem::path out = dir_ / c.out;
-        const std::optional<QString> told = WriteReportLogImage(c.log, Text(out), c.view);
+        const std::optional<QString> told = WriteReportLogImage(Reports(), Text(out), c.view);
         ASSERT_TRUE(told.has_value()) << c.what;
         EXPECT_TRUE(told->startsWith(c.told)) << c.what << ": " << told->toStdString();
         EXPECT_FALSE(std::filesystem::exists(out)) << c.what;

@@ -1,0 +1,42 @@
+#include "trace/image_command.h"
+
+#include "report_log/report_log_reader.h"
+#include "trace/display/report_log_image.h"
+#include "trace/report_log_dialogs.h"
+#include "ui/file_name_path.h"
+
+namespace tarvik::trace {
+
+namespace {
+
+constexpr int kExitFailure = 1;
+
+// A message box's text as a terminal shows it.
+QString TerminalText(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
+ImageOutcome WriteImageOfReportLog(const ImageRequest& request) {
+    const std::filesystem::path log = ui::ToPath(request.logPath);
+    const report_log::ReportLogReading reading = report_log::ReadReportLogFile(log);
+    if (reading.error) {
+        return {kExitFailure, {TerminalText(OpenFailureText(log, reading.error))}};
+    }
+    if (reading.NoReports()) {
+        return {kExitFailure, {QString::fromStdString(report_log::NoReportsFoundMessage(log))}};
+    }
+    ImageOutcome outcome;
+    if (reading.TooManyLines()) {
+        outcome.told.append(TerminalText(QString::fromLatin1(report_log::kTooManyLinesMessage)));
+    }
+    if (const std::optional<QString> failure =
+            WriteReportLogImage(*reading.reports, request.imagePath, request.viewSize)) {
+        outcome.exitCode = kExitFailure;
+        outcome.told.append(*failure);
+    }
+    return outcome;
+}
+
+}  // namespace tarvik::trace
