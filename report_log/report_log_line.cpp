@@ -25,33 +25,29 @@ std::uint16_t CountFromField(std::int32_t field) {
 
 }  // namespace
 
-void ReportLogLine::Field::Add(char16_t unit) {
+std::size_t ReportLogLine::Field::Take(std::u16string_view units, std::size_t at) {
     // Gathered as a magnitude that stops growing beyond int's range.
     constexpr std::int64_t kLimit = std::int64_t{INT_MAX} + 1;
-    switch (stage) {
-        case Stage::Space:
-            if (IsCSpace(unit)) {
-                return;
-            }
-            stage = Stage::Sign;
-            [[fallthrough]];
-        case Stage::Sign:
-            stage = Stage::Digits;
-            if (unit == u'+' || unit == u'-') {
-                negative = unit == u'-';
-                return;
-            }
-            [[fallthrough]];
-        case Stage::Digits:
-            if (unit >= u'0' && unit <= u'9') {
-                magnitude = std::min(kLimit, magnitude * 10 + (unit - u'0'));
-            } else {
-                stage = Stage::Done;
-            }
-            return;
-        case Stage::Done:
-            return;
+    if (stage == Stage::Space) {
+        while (at < units.size() && IsCSpace(units[at])) {
+            ++at;
+        }
+        if (at == units.size()) {
+            return at;
+        }
+        stage = Stage::Digits;
+        if (units[at] == u'+' || units[at] == u'-') {
+            negative = units[at] == u'-';
+            ++at;
+        }
     }
+    for (; at < units.size() && units[at] >= u'0' && units[at] <= u'9'; ++at) {
+        magnitude = std::min(kLimit, magnitude * 10 + (units[at] - u'0'));
+    }
+    if (at < units.size()) {
+        stage = Stage::Done;
+    }
+    return at;
 }
 
 std::int32_t ReportLogLine::Field::Value() const {
@@ -60,20 +56,29 @@ std::int32_t ReportLogLine::Field::Value() const {
 }
 
 void ReportLogLine::Add(std::u16string_view units) {
-    for (const char16_t unit : units) {
-        if (IsCSpace(unit)) {
+    // A data line stops being a possible marker within its first few units.
+    for (auto unit = units.begin(); unit != units.end() && !noMarker_; ++unit) {
+        if (IsCSpace(*unit)) {
             spaceAfterText_ = !trimmed_.empty();
         } else if (spaceAfterText_ || trimmed_.size() == kTrimmedLimit) {
             // White space inside, or more text than a marker has.
             noMarker_ = true;
         } else {
-            trimmed_.push_back(unit);
+            trimmed_.push_back(*unit);
         }
-        if (unit == kFieldEnd) {
-            ++separators_;
-        } else if (separators_ >= 1 && separators_ <= fields_.size()) {
-            fields_[separators_ - 1].Add(unit);
+    }
+    std::size_t at = 0;
+    while (at < units.size() && separators_ <= fields_.size()) {
+        if (separators_ >= 1 && fields_[separators_ - 1].stage != Field::Stage::Done) {
+            at = fields_[separators_ - 1].Take(units, at);
+            continue;
         }
+        at = units.find(kFieldEnd, at);
+        if (at == std::u16string_view::npos) {
+            return;
+        }
+        ++separators_;
+        ++at;
     }
 }
 

@@ -33,14 +33,16 @@ class ReportLogLine {
     Report AsReport() const;
 
   private:
-    // The C library's integer of one field, read one code unit at a time.
+    // The C library's integer of one field, read piece by piece.
     struct Field {
-        enum class Stage { Space, Sign, Digits, Done };
+        enum class Stage { Space, Digits, Done };
         Stage stage = Stage::Space;
         bool negative = false;
         std::int64_t magnitude = 0;
 
-        void Add(char16_t unit);
+        // Reads from `at` on as far as the number goes; returns where it stopped: at the end
+        // of the piece, or at the unit that ended the number.
+        std::size_t Take(std::u16string_view units, std::size_t at);
         std::int32_t Value() const;
     };
 

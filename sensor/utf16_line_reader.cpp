@@ -43,40 +43,59 @@ Utf16LineReader::Utf16LineReader(std::string_view bytes, UniqueFd fd, std::error
     : unread_(bytes),
       fd_(std::move(fd)),
       error_(error),
-      maxLineUnits_(std::max<std::size_t>(maxLineUnits, 2)) {}
+      maxLineUnits_(std::max<std::size_t>(maxLineUnits, 2)),
+      piece_(maxLineUnits_, u'\0') {}
 
 std::optional<Utf16LineReader::Piece> Utf16LineReader::NextPiece() {
-    piece_.clear();
+    // The scan keeps its state in locals, so the loop over the units stays in registers.
+    char16_t* const piece = piece_.data();
+    std::size_t length = 0;
     bool anyUnit = crHeldBack_;
     if (crHeldBack_) {
-        piece_.push_back(u'\r');
+        piece[length++] = u'\r';
         crHeldBack_ = false;
     }
     while (unread_.size() >= 2 || Refill()) {
-        const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(unread_[0]) |
-                                                    static_cast<unsigned char>(unread_[1]) << 8);
-        if (unit == u'\n') {
-            unread_.remove_prefix(2);
-            if (!piece_.empty() && piece_.back() == u'\r') {
-                piece_.pop_back();
+        const char* const bytes = unread_.data();
+        const std::size_t available = unread_.size() / 2;
+        std::size_t taken = 0;
+        bool lineEnd = false;
+        bool full = false;  // and more of the line follows
+        for (; taken < available; ++taken) {
+            const char16_t unit =
+                static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * taken]) |
+                                      static_cast<unsigned char>(bytes[2 * taken + 1]) << 8);
+            if (unit == u'\n') {
+                lineEnd = true;
+                break;
             }
-            return Piece{piece_, true};
+            if (length == maxLineUnits_) {
+                full = true;
+                break;
+            }
+            piece[length++] = unit;
         }
-        if (piece_.size() == maxLineUnits_) {
-            if (piece_.back() == u'\r') {
-                piece_.pop_back();
+        anyUnit = anyUnit || taken > 0;
+        unread_.remove_prefix(2 * taken);
+        if (lineEnd) {
+            unread_.remove_prefix(2);
+            if (length > 0 && piece[length - 1] == u'\r') {
+                --length;
+            }
+            return Piece{{piece, length}, true};
+        }
+        if (full) {
+            if (piece[length - 1] == u'\r') {
+                --length;
                 crHeldBack_ = true;
             }
-            return Piece{piece_, false};
+            return Piece{{piece, length}, false};
         }
-        unread_.remove_prefix(2);
-        anyUnit = true;
-        piece_.push_back(unit);
     }
     if (!anyUnit) {
         return std::nullopt;
     }
-    return Piece{piece_, true};
+    return Piece{{piece, length}, true};
 }
 
 // Reads the next piece of the file behind a byte left over from the last one; false when no

@@ -63,7 +63,7 @@ class Utf16LineReader {
     platform::UniqueFd fd_;  // none once the file is read to its end
     std::error_code error_;
     const std::size_t maxLineUnits_;
-    std::u16string piece_;
+    std::u16string piece_;     // room for the longest piece
     bool crHeldBack_ = false;  // a CR that ended a full piece; it may go with the LF behind it
 };
 
