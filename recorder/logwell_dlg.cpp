@@ -259,8 +259,9 @@ void CLogwellDlg::OnSearch() {
 
 void CLogwellDlg::OnDeviceSelected(int index) {
     m_strDevice = m_deviceList->itemText(index);
-    if (const auto failure = OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(),
-                                        IdentifiersInForce().trkprim, Placement::ByOutputReportLength)) {
+    if (const auto failure =
+            OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(),
+                       IdentifiersInForce().trkprim, Placement::ByOutputReportLength)) {
         ui::ShowOpenFailure(m_prompts, this, m_strDevice, *failure);
     }
     // A sensor that does not answer shows up in the list's rows, not here.

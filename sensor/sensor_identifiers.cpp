@@ -38,7 +38,7 @@ std::optional<std::uint16_t> ParseIdentifier(std::string_view text) {
 
 struct Key {
     std::string_view name;
-    std::uint16_t SensorIdentifiers::* field;
+    std::uint16_t SensorIdentifiers::*field;
 };
 constexpr std::array<Key, 3> kKeys{{{"vendor", &SensorIdentifiers::vendor},
                                     {"trkprim", &SensorIdentifiers::trkprim},

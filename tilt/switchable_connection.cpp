@@ -8,8 +8,8 @@ std::optional<platform::OpenFailure> SwitchableConnection::Select(
     platform::DeviceServices& services, std::u16string_view serial) {
     // The interface walk takes a while; it fills a private connection so the tick need not wait.
     DeviceConnection opened;
-    std::optional<platform::OpenFailure> failure =
-        OpenSensor(services, opened, serial, IdentifiersInForce().trkprim, Placement::EnumerationOrder);
+    std::optional<platform::OpenFailure> failure = OpenSensor(
+        services, opened, serial, IdentifiersInForce().trkprim, Placement::EnumerationOrder);
 
     std::lock_guard lock(mutex_);
     bool anyOpened = false;

@@ -14,7 +14,8 @@
 #include "ui/qt_prompts.h"
 
 // Composition root: the configured identifiers are put in force, the command line picks the
-// device services, then the main window runs on them. Drawing a report log into a picture needs no sensor, so it runs before any exist.
+// device services, then the main window runs on them. Drawing a report log into a picture needs no
+// sensor, so it runs before any exist.
 int main(int argc, char** argv) {
     const tarvik::ui::ProgramInfo info{
         QStringLiteral("quavern"),

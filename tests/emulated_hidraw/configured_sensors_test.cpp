@@ -25,8 +25,9 @@ using testing::RunTarvik;
 using testing::TempDir;
 using testing::ToolOutcome;
 
-constexpr char kConfiguration[] = "# the sensors on this bus\nvendor = 0x04d8\ntrkprim = 0xf00d\n"
-                                  "trkbas = 61454\n";
+constexpr char kConfiguration[] =
+    "# the sensors on this bus\nvendor = 0x04d8\ntrkprim = 0xf00d\n"
+    "trkbas = 61454\n";
 
 class ConfiguredSensorsTest : public ::testing::Test {
   protected:
@@ -48,8 +49,8 @@ class ConfiguredSensorsTest : public ::testing::Test {
     // tarvik in a home of its own, with only the variables given.
     ToolOutcome Run(const std::vector<std::string>& arguments,
                     const std::vector<std::string>& variables = {}) {
-        std::vector<std::string> prefix{"env", "-u", "TARVIK_SENSORS_CONF", "-u",
-                                        "XDG_CONFIG_HOME", "HOME=" + home_.string()};
+        std::vector<std::string> prefix{
+            "env", "-u", "TARVIK_SENSORS_CONF", "-u", "XDG_CONFIG_HOME", "HOME=" + home_.string()};
         prefix.insert(prefix.end(), variables.begin(), variables.end());
         return RunTarvik(arguments, prefix);
     }
@@ -64,8 +65,8 @@ TEST_F(ConfiguredSensorsTest, ASensorWithOtherIdentifiersIsFoundOnlyWithAConfigu
 
     const std::string file = Write(dir_ / "sensors.conf", kConfiguration);
     const std::vector<std::vector<std::string>> configurations{
-        {},                                     // the user's file below
-        {"TARVIK_SENSORS_CONF=" + file},        // the environment's, used instead
+        {},                               // the user's file below
+        {"TARVIK_SENSORS_CONF=" + file},  // the environment's, used instead
         {"XDG_CONFIG_HOME=" + (dir_ / "xdg").string()},
     };
     Write(home_ / ".config/tarvik/sensors.conf", kConfiguration);
@@ -92,9 +93,10 @@ TEST_F(ConfiguredSensorsTest, AMalformedFileIsToldWithFileAndLineAndTheDefaultsS
 TEST_F(ConfiguredSensorsTest, DevicesTellsWhyEachInterfaceIsOrIsNotAUsableSensor) {
     const std::string file = Write(dir_ / "sensors.conf", kConfiguration);
     const std::string emulated = "\tTarvik\tEmulated sensor\t";
-    const std::string identifiers = "identifiers in force: vendor 0x04d8, TRKPRIM 0xf00d, TRKBAS "
-                                    "0xf00e (from TARVIK_SENSORS_CONF=" +
-                                    file + ")\n";
+    const std::string identifiers =
+        "identifiers in force: vendor 0x04d8, TRKPRIM 0xf00d, TRKBAS "
+        "0xf00e (from TARVIK_SENSORS_CONF=" +
+        file + ")\n";
     const ToolOutcome outcome = Run({"devices"}, {"TARVIK_SENSORS_CONF=" + file});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out,
@@ -115,8 +117,8 @@ TEST_F(ConfiguredSensorsTest, DevicesRunByAnOrdinaryUserTellsThatTheRuleIsMissin
         GTEST_SKIP() << "needs setpriv to run as an ordinary user";
     }
     const ToolOutcome outcome = RunTarvik(
-        {"devices"}, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env",
-                      "-u", "TARVIK_SENSORS_CONF", "-u", "XDG_CONFIG_HOME", "HOME=/nonexistent"});
+        {"devices"}, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env", "-u",
+                      "TARVIK_SENSORS_CONF", "-u", "XDG_CONFIG_HOME", "HOME=/nonexistent"});
     EXPECT_EQ(outcome.status, 1);
     const std::string denied =
         "\tTarvik\tEmulated sensor\tTRKPRIM sensor, cannot be opened: permission denied: the udev "

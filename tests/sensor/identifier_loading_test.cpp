@@ -42,7 +42,8 @@ TEST(IdentifierPlacesTest, TheUserFileFollowsXdgConfigHomeElseHome) {
 }
 
 TEST_F(IdentifierLoadingTest, TheStrongestPlaceWithAFileWins) {
-    const IdentifierPlaces all{Write("env.conf", "vendor = 3\n"), Write("user.conf", "vendor = 2\n"),
+    const IdentifierPlaces all{Write("env.conf", "vendor = 3\n"),
+                               Write("user.conf", "vendor = 2\n"),
                                Write("system.conf", "vendor = 1\n")};
     const std::string missing = (dir_ / "missing.conf").string();
     const struct {

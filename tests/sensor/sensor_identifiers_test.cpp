@@ -26,18 +26,23 @@ TEST(SensorIdentifiersTest, AMalformedLineIsAnErrorNamingFileAndLine) {
          "s.conf:2: unknown key \"colour\" (the keys are vendor, trkprim and trkbas)"},
         {"trkprim = 3\n# again\ntrkprim = 4\n",
          "s.conf:3: \"trkprim\" is given twice (first on line 1)"},
-        {"vendor = 0\n", "s.conf:1: bad value \"0\" for vendor: a number from 1 to 0xFFFF, in "
-                         "hex with 0x or decimal"},
-        {"vendor = 0x10000\n", "s.conf:1: bad value \"0x10000\" for vendor: a number from 1 to "
-                               "0xFFFF, in hex with 0x or decimal"},
-        {"vendor = 12ab\n", "s.conf:1: bad value \"12ab\" for vendor: a number from 1 to 0xFFFF, "
-                            "in hex with 0x or decimal"},
-        {"vendor =\n", "s.conf:1: bad value \"\" for vendor: a number from 1 to 0xFFFF, in hex "
-                       "with 0x or decimal"},
+        {"vendor = 0\n",
+         "s.conf:1: bad value \"0\" for vendor: a number from 1 to 0xFFFF, in "
+         "hex with 0x or decimal"},
+        {"vendor = 0x10000\n",
+         "s.conf:1: bad value \"0x10000\" for vendor: a number from 1 to "
+         "0xFFFF, in hex with 0x or decimal"},
+        {"vendor = 12ab\n",
+         "s.conf:1: bad value \"12ab\" for vendor: a number from 1 to 0xFFFF, "
+         "in hex with 0x or decimal"},
+        {"vendor =\n",
+         "s.conf:1: bad value \"\" for vendor: a number from 1 to 0xFFFF, in hex "
+         "with 0x or decimal"},
         {"\nvendor 0x1209\n", "s.conf:2: expected \"key = value\", found \"vendor 0x1209\""},
         {"trkbas = 7\nvendor = 1\ntrkprim = 0x7\n", "s.conf:3: trkprim and trkbas are both 0x0007"},
-        {"v\x1b[2J = 1\n", "s.conf:1: unknown key \"v\\x1B[2J\" (the keys are vendor, trkprim and "
-                           "trkbas)"},
+        {"v\x1b[2J = 1\n",
+         "s.conf:1: unknown key \"v\\x1B[2J\" (the keys are vendor, trkprim and "
+         "trkbas)"},
     };
     for (const auto& c : cases) {
         const IdentifiersParse parse = ParseSensorIdentifiers(c.text, "s.conf");

@@ -143,9 +143,8 @@ class CommandLineReader {
                 command.code = command.app->add_option("CODE");
             }
             for (const std::string_view name : syntax.options) {
-                CLI::Option* option = IsSwitch(name)
-                                          ? AddSwitch(*command.app, std::string(name))
-                                          : command.app->add_option(std::string(name));
+                CLI::Option* option = IsSwitch(name) ? AddSwitch(*command.app, std::string(name))
+                                                     : command.app->add_option(std::string(name));
                 // Every occurrence is kept, so that a repeated option is refused below.
                 option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
             }
@@ -337,8 +336,7 @@ std::string UsageText() {
            "\n"
            "The sensors' USB identifiers come from the file TARVIK_SENSORS_CONF names, else from\n"
            "$XDG_CONFIG_HOME/tarvik/sensors.conf (~/.config/...), else from " +
-           std::string(kSystemIdentifierFile) +
-           ", else they are built in.\n";
+           std::string(kSystemIdentifierFile) + ", else they are built in.\n";
 }
 
 }  // namespace tarvik::cli

@@ -37,7 +37,8 @@ TEST(TarvikDevicesTest, TellsForEachInterfaceWhyItIsOrIsNotAUsableSensor) {
     keyboard.attributes->vendorId = 0x046D;
     bus.Add(keyboard);
     AddScriptedSensor(bus, "ok", u"OK");
-    AddScriptedSensor(bus, "locked", u"LOCKED", OpenFailure{OpenFailure::Kind::PermissionDenied, "Permission denied"});
+    AddScriptedSensor(bus, "locked", u"LOCKED",
+                      OpenFailure{OpenFailure::Kind::PermissionDenied, "Permission denied"});
     AddScriptedSensor(bus, "held", u"HELD",
                       OpenFailure{OpenFailure::Kind::Busy, "Device or resource busy"});
     AddScriptedSensor(bus, "odd", u"ODD", OpenFailure{OpenFailure::Kind::Other, "I/O error"});
@@ -78,7 +79,8 @@ TEST(TarvikDevicesTest, FailsWhenNoSensorIsUsable) {
     EXPECT_EQ(RunDevices(empty).status, kExitFailure);
 
     ScriptedBus locked;
-    AddScriptedSensor(locked, "locked", u"L", OpenFailure{OpenFailure::Kind::PermissionDenied, "Permission denied"});
+    AddScriptedSensor(locked, "locked", u"L",
+                      OpenFailure{OpenFailure::Kind::PermissionDenied, "Permission denied"});
     locked.Add(StreamInterface("half:stream", u"H"));
     EXPECT_EQ(RunDevices(locked).status, kExitFailure);
 }

@@ -81,12 +81,13 @@ TEST(TarvikUdevRuleTest, WithoutRootInstallSaysWhatToRunAndWritesNothing) {
     const Outcome outcome = RunUdevRule(true, {dir.Path(), "udevadm", false});
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "tarvik: installing the rule needs root; run:\n"
-                           "  tarvik udev-rule | sudo tee " +
-                               (dir / kInstalledUdevRuleName).string() +
-                               " >/dev/null\n"
-                               "  sudo udevadm control --reload\n"
-                               "  sudo udevadm trigger --subsystem-match=hidraw\n");
+    EXPECT_EQ(outcome.err,
+              "tarvik: installing the rule needs root; run:\n"
+              "  tarvik udev-rule | sudo tee " +
+                  (dir / kInstalledUdevRuleName).string() +
+                  " >/dev/null\n"
+                  "  sudo udevadm control --reload\n"
+                  "  sudo udevadm trigger --subsystem-match=hidraw\n");
     EXPECT_EQ(testing::FilesIn(dir.Path()), 0u);
 }
 

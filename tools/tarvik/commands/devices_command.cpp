@@ -25,7 +25,7 @@ struct SeenInterface {
     std::u16string serial;
     bool hasOutputReport = false;  // the command interface has one, the stream interface none
     platform::InterfaceDescription description;
-    std::optional<SensorModel> model;                     // set for our sensors only
+    std::optional<SensorModel> model;                      // set for our sensors only
     std::optional<platform::OpenFailure> exchangeFailure;  // probed for our sensors only
 };
 
@@ -109,8 +109,7 @@ std::string Verdict(const SeenInterface& seen, const SensorInterfaces* sensor) {
         return model + ", cannot be opened: " + CannotBeOpened(*seen.exchangeFailure);
     }
     if (!sensor->stream || !sensor->command) {
-        return model + ", its " + (sensor->stream ? "command" : "stream") +
-               " interface is missing";
+        return model + ", its " + (sensor->stream ? "command" : "stream") + " interface is missing";
     }
     return model + ", ready";
 }
@@ -122,10 +121,9 @@ std::string Line(const SeenInterface& seen, const SensorInterfaces* sensor) {
                       seen.attributes->productId);
     }
     const std::optional<int> number = seen.description.interfaceNumber;
-    return Field(seen.path) + '\t' + ids + '\t' + Field(Utf16ToUtf8(seen.serial)) +
-           "\tinterface " + (number ? std::to_string(*number) : "?") + '\t' +
-           Field(seen.description.manufacturer) + '\t' + Field(seen.description.product) + '\t' +
-           Verdict(seen, sensor);
+    return Field(seen.path) + '\t' + ids + '\t' + Field(Utf16ToUtf8(seen.serial)) + "\tinterface " +
+           (number ? std::to_string(*number) : "?") + '\t' + Field(seen.description.manufacturer) +
+           '\t' + Field(seen.description.product) + '\t' + Verdict(seen, sensor);
 }
 
 std::string IdentifiersLine() {
@@ -134,7 +132,7 @@ std::string IdentifiersLine() {
     return "identifiers in force: vendor " + HexIdentifier(identifiers.vendor) + ", TRKPRIM " +
            HexIdentifier(identifiers.trkprim) + ", TRKBAS " + HexIdentifier(identifiers.trkbas) +
            (origin == ConfiguredIdentifiers{}.origin ? " (built in)"
-                                                      : " (from " + Printable(origin) + ")");
+                                                     : " (from " + Printable(origin) + ")");
 }
 
 }  // namespace
@@ -155,8 +153,8 @@ int DevicesCommand(platform::DeviceServices& services, const Console& console) {
         console.out << "no HID interface is present\n";
     }
     for (const SeenInterface& seen : interfaces) {
-        const auto sensor = seen.model ? sensors.find({seen.attributes->productId, seen.serial})
-                                            : sensors.end();
+        const auto sensor =
+            seen.model ? sensors.find({seen.attributes->productId, seen.serial}) : sensors.end();
         console.out << Line(seen, sensor != sensors.end() ? &sensor->second : nullptr) << '\n';
     }
     console.out << IdentifiersLine() << '\n' << std::flush;

@@ -40,8 +40,9 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
 
     // Opened as the recorder opens it: its command interface is slot 1 whatever the order.
     DeviceConnection connection;
-    if (const auto failure = OpenSensor(services, connection, sensor->serial, IdentifiersInForce().trkprim,
-                                        Placement::ByOutputReportLength)) {
+    if (const auto failure =
+            OpenSensor(services, connection, sensor->serial, IdentifiersInForce().trkprim,
+                       Placement::ByOutputReportLength)) {
         return CannotOpenSensor(console, invocation.serial, *failure);
     }
     if (!CanExchangeReports(connection.Command())) {
