@@ -59,6 +59,16 @@ class HidInterface {
     virtual const std::string& Path() const = 0;
 };
 
+// What the system tells of an interface beyond its identity, for showing the user what is on
+// the bus. Texts are UTF-8; empty, like a missing number, when unknown.
+struct InterfaceDescription {
+    std::string manufacturer;
+    std::string product;
+    std::optional<int> interfaceNumber;  // the USB interface of the device
+
+    friend bool operator==(const InterfaceDescription&, const InterfaceDescription&) = default;
+};
+
 // What an open gives: a handle, or why there is none.
 struct OpenResult {
     std::unique_ptr<HidInterface> handle;  // null when the open failed
@@ -75,6 +85,9 @@ class DeviceServices {
     virtual std::vector<std::string> ListInterfaces() = 0;
     // Opens an interface, or says why it cannot be opened. Closing is destroying the handle.
     virtual OpenResult Open(const std::string& path, OpenMode mode) = 0;
+    // What the system tells of a listed interface; nothing for a backend that knows no more
+    // than identities, such as the tests' fakes.
+    virtual InterfaceDescription Describe(const std::string& /*path*/) { return {}; }
 
     // A file descriptor that becomes readable when interfaces were added or removed, or -1 when
     // this backend never notifies. After it became readable, call ConsumeChanges().

@@ -82,6 +82,10 @@ OpenResult ReportTraceServices::Open(const std::string& path, OpenMode mode) {
     return opened;
 }
 
+InterfaceDescription ReportTraceServices::Describe(const std::string& path) {
+    return traced_->Describe(path);
+}
+
 int ReportTraceServices::ChangeNotificationFd() {
     return traced_->ChangeNotificationFd();
 }

@@ -20,6 +20,7 @@ class ReportTraceServices final : public DeviceServices {
 
     std::vector<std::string> ListInterfaces() override;
     OpenResult Open(const std::string& path, OpenMode mode) override;
+    InterfaceDescription Describe(const std::string& path) override;
     int ChangeNotificationFd() override;
     bool ConsumeChanges() override;
 

@@ -21,7 +21,7 @@
 #include "recorder/logwell_application_id.h"
 #include "recorder/logwell_bitmaps.h"
 #include "sensor/file_error_text.h"
-#include "sensor/identifiers.h"
+#include "sensor/identifiers_in_force.h"
 #include "sensor/protocol.h"
 #include "ui/dialog_units.h"
 #include "ui/file_name_path.h"
@@ -259,8 +259,9 @@ void CLogwellDlg::OnSearch() {
 
 void CLogwellDlg::OnDeviceSelected(int index) {
     m_strDevice = m_deviceList->itemText(index);
-    if (const auto failure = OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(),
-                                        PRODUCT_ID_TRKPRIM, Placement::ByOutputReportLength)) {
+    if (const auto failure =
+            OpenSensor(m_services, m_connection, m_strDevice.toStdU16String(),
+                       IdentifiersInForce().trkprim, Placement::ByOutputReportLength)) {
         ui::ShowOpenFailure(m_prompts, this, m_strDevice, *failure);
     }
     // A sensor that does not answer shows up in the list's rows, not here.

@@ -21,7 +21,7 @@ bin=$PWD/build/default
 export PATH=$bin/tools/tarvik:$bin/tilt:$bin/recorder:$bin/trace:$PATH
 
 options=()
-while (($#)) && [[ $1 == --scenario=* || $1 == --first-node=* ]]; do
+while (($#)) && [[ $1 == --scenario=* || $1 == --first-node=* || $1 == --without-node=* ]]; do
     if [[ $1 == --scenario=* ]]; then
         # The host reads the file from the repository's folder; keep the caller's meaning.
         options+=("--scenario=$(cd "$caller" && realpath -- "${1#--scenario=}")")

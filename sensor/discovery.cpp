@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/invalid_interface.h"
-#include "sensor/identifiers.h"
+#include "sensor/identifiers_in_force.h"
 
 namespace tarvik {
 
@@ -64,8 +64,9 @@ int EnumerateSensors(DeviceServices& services, ModelFilter filter, SensorList& l
     int added = 0;
     WalkInterfaces(services, [&](const std::string&, const platform::HidAttributes& attributes,
                                  HidInterface& query) {
-        if (attributes.vendorId != SENSOR_VENDOR_ID ||
-            (filter == ModelFilter::TrkPrimOnly && attributes.productId != PRODUCT_ID_TRKPRIM)) {
+        const SensorIdentifiers& identifiers = IdentifiersInForce();
+        if (attributes.vendorId != identifiers.vendor ||
+            (filter == ModelFilter::TrkPrimOnly && attributes.productId != identifiers.trkprim)) {
             return;
         }
         std::u16string serial = ReadSensorSerial(query);
@@ -98,7 +99,7 @@ std::optional<OpenFailure> OpenSensor(DeviceServices& services, DeviceConnection
     std::size_t nextSlot = 0;
     WalkInterfaces(services, [&](const std::string& path, const platform::HidAttributes& attributes,
                                  HidInterface& query) {
-        if (attributes.vendorId != SENSOR_VENDOR_ID || attributes.productId != product ||
+        if (attributes.vendorId != IdentifiersInForce().vendor || attributes.productId != product ||
             ReadSensorSerial(query) != serial) {
             return;
         }

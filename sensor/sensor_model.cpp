@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "sensor/identifiers.h"
+#include "sensor/identifiers_in_force.h"
 
 namespace tarvik {
 
@@ -27,10 +27,11 @@ std::optional<std::string_view> TextOfCode(std::span<const std::string_view> tex
 }  // namespace
 
 std::optional<SensorModel> ModelOfProduct(std::uint16_t productId) {
-    if (productId == PRODUCT_ID_TRKPRIM) {
+    const SensorIdentifiers& identifiers = IdentifiersInForce();
+    if (productId == identifiers.trkprim) {
         return SensorModel::TRKPRIM;
     }
-    if (productId == PRODUCT_ID_TRKBAS) {
+    if (productId == identifiers.trkbas) {
         return SensorModel::TRKBAS;
     }
     return std::nullopt;

@@ -26,9 +26,9 @@ SimulationScenario DefaultSimulationScenario() {
                                                     {kRegisterPrimBandwidth, 0x30}};
     const std::map<std::uint8_t, std::uint8_t> bas{{kRegisterBasSettings, 0x02}};
     SimulationScenario scenario;
-    scenario.sensors.push_back(LivelySensor(u"TP-0001", PRODUCT_ID_TRKPRIM, prim));
-    scenario.sensors.push_back(LivelySensor(u"TP-0002", PRODUCT_ID_TRKPRIM, prim));
-    scenario.sensors.push_back(LivelySensor(u"TB-0001", PRODUCT_ID_TRKBAS, bas));
+    scenario.sensors.push_back(LivelySensor(u"TP-0001", IdentifiersInForce().trkprim, prim));
+    scenario.sensors.push_back(LivelySensor(u"TP-0002", IdentifiersInForce().trkprim, prim));
+    scenario.sensors.push_back(LivelySensor(u"TB-0001", IdentifiersInForce().trkbas, bas));
     return scenario;
 }
 

@@ -140,9 +140,9 @@ class ScenarioReader {
         if (value.is_string()) {
             const auto model = value.get<std::string>();
             if (model == "TRKPRIM") {
-                setup.productId = PRODUCT_ID_TRKPRIM;
+                setup.productId = IdentifiersInForce().trkprim;
             } else if (model == "TRKBAS") {
-                setup.productId = PRODUCT_ID_TRKBAS;
+                setup.productId = IdentifiersInForce().trkbas;
             } else {
                 return Fail("product", "unknown model \"" + model + "\"");
             }

@@ -1,18 +1,11 @@
 #include "sim/simulation_scenario.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/unique_fd.h"
-#include "sensor/utf8_text.h"
+#include "sensor/bounded_file_read.h"
+#include "sensor/printable_text.h"
 #include "sim/scenario_checks.h"
 
 // Reading a scenario: the bounded read of its file and the parse of its JSON, whose problems
@@ -25,52 +18,6 @@ using nlohmann::json;
 
 // A scenario nests five levels deep at most (a stream triple); deeper text would only cost memory.
 constexpr std::size_t kDeepestNesting = 8;
-
-// Characters that would steer a terminal rather than show: C0 and C1 controls, DEL, the line
-// and paragraph separators and the bidirectional overrides.
-bool IsControlCharacter(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-// Bytes the UTF-8 sequence led by `lead` takes, were it well formed.
-std::size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC0 ? 2 : 1;
-}
-
-// `text` with every byte of a control character or of malformed UTF-8 written as \xNN, so that
-// a message quoting outside input reads well and cannot steer the terminal.
-std::string Printable(std::string_view text) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::string_view sequence =
-            text.substr(pos, Utf8SequenceLength(static_cast<unsigned char>(text[pos])));
-        const auto character = Utf8ToUtf16(sequence);
-        // The first UTF-16 unit decides: every character escaped lies in the BMP.
-        if (character && !IsControlCharacter(character->front())) {
-            out += sequence;
-            pos += sequence.size();
-            continue;
-        }
-        const std::size_t length = character ? sequence.size() : 1;
-        for (const char byte : text.substr(pos, length)) {
-            constexpr char kDigits[] = "0123456789ABCDEF";
-            const auto value = static_cast<unsigned char>(byte);
-            out += "\\x";
-            out += kDigits[value >> 4];
-            out += kDigits[value & 0x0F];
-        }
-        pos += length;
-    }
-    return out;
-}
 
 // Text where and what, for a problem the JSON parser's callback finds.
 struct StructureProblem {
@@ -150,26 +97,6 @@ class StructureCheck {
     std::vector<Container> open_;
 };
 
-// Up to `limit` + 1 bytes of the file, so that the caller sees when it is too large.
-std::optional<std::string> ReadAtMost(int fd, std::size_t limit) {
-    std::string text;
-    char chunk[64 * 1024];
-    while (text.size() <= limit) {
-        const ssize_t count = ::read(fd, chunk, std::min(sizeof chunk, limit + 1 - text.size()));
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return std::nullopt;
-        }
-        if (count == 0) {
-            break;
-        }
-        text.append(chunk, static_cast<std::size_t>(count));
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
@@ -211,39 +138,12 @@ std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
 
 std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path,
                                                          std::string& error) {
-    const auto fail = [&](const std::string& problem) {
+    std::string problem;
+    const auto text =
+        ReadBoundedRegularFile(path, kLargestScenarioFileBytes, "scenario file", problem);
+    if (!text) {
         error = Printable(path + ": " + problem);
         return std::nullopt;
-    };
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer; the type is checked on the
-    // open file so that the path cannot change in between.
-    const platform::UniqueFd file(
-        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!file.IsOpen()) {
-        return fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
-    }
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
-        return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return fail("is a folder, not a scenario file");
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return fail("is not a regular file");
-    }
-    const std::string tooLarge =
-        "is larger than " + std::to_string(kLargestScenarioFileBytes / (1024 * 1024)) + " MiB";
-    if (static_cast<std::uint64_t>(status.st_size) > kLargestScenarioFileBytes) {
-        return fail(tooLarge);
-    }
-    // The size may change while reading, and some files tell none.
-    const auto text = ReadAtMost(file.Get(), kLargestScenarioFileBytes);
-    if (!text) {
-        return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
-    }
-    if (text->size() > kLargestScenarioFileBytes) {
-        return fail(tooLarge);
     }
     return ParseSimulationScenario(*text, path, error);
 }

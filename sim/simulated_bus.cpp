@@ -326,6 +326,14 @@ platform::OpenResult SimulatedBus::Open(const std::string& path, platform::OpenM
     return {std::make_unique<Handle>(state_, parsed->index, parsed->command, mode, path), {}};
 }
 
+platform::InterfaceDescription SimulatedBus::Describe(const std::string& path) {
+    const auto parsed = ParsePath(path);
+    if (!parsed) {
+        return {};
+    }
+    return {"Tarvik (simulated)", "Simulated sensor", parsed->command ? 1 : 0};
+}
+
 int SimulatedBus::ChangeNotificationFd() {
     return state_->eventFd.Get();
 }

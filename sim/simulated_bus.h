@@ -29,6 +29,9 @@ class SimulatedBus final : public platform::DeviceServices {
 
     std::vector<std::string> ListInterfaces() override;
     platform::OpenResult Open(const std::string& path, platform::OpenMode mode) override;
+    // "Tarvik (simulated)", "Simulated sensor"; the stream interface is number 0, the command
+    // interface number 1.
+    platform::InterfaceDescription Describe(const std::string& path) override;
     // An eventfd that counts plug and unplug events.
     int ChangeNotificationFd() override;
     bool ConsumeChanges() override;

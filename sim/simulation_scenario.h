@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sensor/identifiers.h"
+#include "sensor/identifiers_in_force.h"
 #include "sensor/sensor_records.h"
 
 namespace tarvik::sim {
@@ -19,8 +19,8 @@ namespace tarvik::sim {
 // stream it moves lively.
 struct SimulatedSensorSetup {
     std::u16string serial;  // at most 16 UTF-16 code units
-    std::uint16_t vendorId = SENSOR_VENDOR_ID;
-    std::uint16_t productId = PRODUCT_ID_TRKPRIM;
+    std::uint16_t vendorId = IdentifiersInForce().vendor;
+    std::uint16_t productId = IdentifiersInForce().trkprim;
     bool commandInterfaceFirst = false;              // listing order of the sensor's two interfaces
     std::map<std::uint8_t, std::uint8_t> registers;  // initial values; the others start at 0
     std::optional<AccelSample> acceleration;         // fixed counts instead of motion

@@ -1,6 +1,6 @@
 #include "tilt/switchable_connection.h"
 
-#include "sensor/identifiers.h"
+#include "sensor/identifiers_in_force.h"
 
 namespace tarvik::tilt {
 
@@ -8,8 +8,8 @@ std::optional<platform::OpenFailure> SwitchableConnection::Select(
     platform::DeviceServices& services, std::u16string_view serial) {
     // The interface walk takes a while; it fills a private connection so the tick need not wait.
     DeviceConnection opened;
-    std::optional<platform::OpenFailure> failure =
-        OpenSensor(services, opened, serial, PRODUCT_ID_TRKPRIM, Placement::EnumerationOrder);
+    std::optional<platform::OpenFailure> failure = OpenSensor(
+        services, opened, serial, IdentifiersInForce().trkprim, Placement::EnumerationOrder);
 
     std::lock_guard lock(mutex_);
     bool anyOpened = false;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "sensor/identifiers.h"
+#include "sensor/sensor_model.h"
 
 namespace tarvik::trace {
 
@@ -13,10 +13,11 @@ std::u16string Ascii(const char* text) {
 }
 
 std::u16string ModelTag(std::uint16_t product) {
-    if (product == PRODUCT_ID_TRKPRIM) {
+    const std::optional<SensorModel> model = ModelOfProduct(product);
+    if (model == SensorModel::TRKPRIM) {
         return u"TRKPRIM";
     }
-    if (product == PRODUCT_ID_TRKBAS) {
+    if (model == SensorModel::TRKBAS) {
         return u"TRKBAS";
     }
     char hex[8];

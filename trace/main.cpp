@@ -2,17 +2,20 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "sensor/identifiers_in_force.h"
 #include "trace/image_command.h"
 #include "trace/image_request.h"
 #include "trace/main_frame.h"
 #include "trace/quavern_app.h"
 #include "trace/quavern_view.h"
 #include "ui/file_name_path.h"
+#include "ui/identifier_error_message.h"
 #include "ui/program_startup.h"
 #include "ui/qt_prompts.h"
 
-// Composition root: the command line picks the device services, then the main window runs on
-// them. Drawing a report log into a picture needs no sensor, so it runs before any exist.
+// Composition root: the configured identifiers are put in force, the command line picks the
+// device services, then the main window runs on them. Drawing a report log into a picture needs no
+// sensor, so it runs before any exist.
 int main(int argc, char** argv) {
     const tarvik::ui::ProgramInfo info{
         QStringLiteral("quavern"),
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
         }
         return outcome.exitCode;
     }
+    // Before the device services, whose simulated sensors take their defaults from them.
+    const tarvik::LoadedIdentifiers identifiers =
+        tarvik::LoadSensorIdentifiers(tarvik::StandardIdentifierPlaces());
+    tarvik::PutIdentifiersInForce(identifiers.configured);
     // A scenario that cannot be used is told before a misused image option, as ever.
     if (!tarvik::ui::StartDeviceServices(info, startup)) {
         return *startup.exitCode;
@@ -51,6 +58,7 @@ int main(int argc, char** argv) {
     tarvik::trace::CQuavern10App app(argc, argv);
     tarvik::ui::QtPrompts prompts;
     tarvik::trace::CMainFrame frame(*startup.services, prompts);
+    tarvik::ui::ShowIdentifierErrorWhenShown(prompts, frame, identifiers.error);
     if (!startup.operand.isEmpty()) {
         // Once the window shows, so that a message about the file has its owner on screen.
         QTimer::singleShot(0, &frame, [&frame, path = tarvik::ui::ToPath(startup.operand)] {

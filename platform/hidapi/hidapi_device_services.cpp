@@ -166,6 +166,16 @@ void HidapiDeviceServices::Refresh() {
         if (device->serial_number != nullptr) {
             info.serial = WideToUtf16(device->serial_number, kMaxSerialUnits);
         }
+        if (device->manufacturer_string != nullptr) {
+            info.description.manufacturer = WideToUtf8(device->manufacturer_string);
+        }
+        if (device->product_string != nullptr) {
+            info.description.product = WideToUtf8(device->product_string);
+        }
+        // hidapi gives -1 where the device is no USB device.
+        if (device->interface_number >= 0) {
+            info.description.interfaceNumber = device->interface_number;
+        }
         known_.try_emplace(device->path, std::move(info));
     }
     hid_free_enumeration(devices);
@@ -209,6 +219,12 @@ OpenResult HidapiDeviceServices::Open(const std::string& path, OpenMode mode) {
         }
     }
     return {std::make_unique<HidapiInterface>(path, found->second, descriptor, device), {}};
+}
+
+InterfaceDescription HidapiDeviceServices::Describe(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    const auto found = known_.find(path);
+    return found != known_.end() ? found->second.description : InterfaceDescription{};
 }
 
 int HidapiDeviceServices::ChangeNotificationFd() {

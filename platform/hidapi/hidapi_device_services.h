@@ -37,6 +37,8 @@ class HidapiDeviceServices final : public DeviceServices {
 
     std::vector<std::string> ListInterfaces() override;
     OpenResult Open(const std::string& path, OpenMode mode) override;
+    // From the enumeration of the last listing.
+    InterfaceDescription Describe(const std::string& path) override;
     int ChangeNotificationFd() override;
     bool ConsumeChanges() override;
 
@@ -44,6 +46,7 @@ class HidapiDeviceServices final : public DeviceServices {
     struct InterfaceInfo {
         HidAttributes attributes;
         std::u16string serial;
+        InterfaceDescription description;
     };
 
   private:

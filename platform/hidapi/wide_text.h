@@ -11,4 +11,7 @@ namespace tarvik::platform {
 // are no Unicode character become U+FFFD.
 std::u16string WideToUtf16(std::wstring_view text, std::size_t maxUnits);
 
+// `text` (UTF-32) as UTF-8; values that are no Unicode character become U+FFFD.
+std::string WideToUtf8(std::wstring_view text);
+
 }  // namespace tarvik::platform

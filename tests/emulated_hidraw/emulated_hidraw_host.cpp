@@ -76,15 +76,20 @@ struct EmulatedHidrawHost::Node {
 };
 
 EmulatedHidrawHost::EmulatedHidrawHost(sim::SimulationScenario scenario, int firstNode,
-                                       std::filesystem::path controlPath)
+                                       std::filesystem::path controlPath,
+                                       const std::set<int>& withoutNodes)
     : bus_(scenario), controlPath_(std::move(controlPath)), announcer_(UdevAnnouncer::Create()) {
     for (std::size_t i = 0; i < scenario.sensors.size(); ++i) {
         const sim::SimulatedSensorSetup& setup = scenario.sensors[i];
         for (const bool command : {false, true}) {
             // The interface the bus lists first gets the lower number and interface number.
             const int position = command == setup.commandInterfaceFirst ? 0 : 1;
+            const int number = firstNode + static_cast<int>(2 * i) + position;
+            if (withoutNodes.count(number) > 0) {
+                continue;
+            }
             auto node = std::make_unique<Node>();
-            node->sysfs.node = firstNode + static_cast<int>(2 * i) + position;
+            node->sysfs.node = number;
             node->sysfs.usbPort = static_cast<int>(i) + 1;
             node->sysfs.interfaceNumber = position;
             node->sysfs.vendorId = setup.vendorId;

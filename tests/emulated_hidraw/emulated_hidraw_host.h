@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,9 +29,10 @@ namespace tarvik::testing {
 class EmulatedHidrawHost {
   public:
     // The sensors' interfaces take the nodes from `firstNode` on, two per sensor, in the order
-    // the scenario lists them.
+    // the scenario lists them. The nodes numbered in `withoutNodes` are never shown, as for a
+    // sensor that lost one of its interfaces.
     EmulatedHidrawHost(sim::SimulationScenario scenario, int firstNode,
-                       std::filesystem::path controlPath);
+                       std::filesystem::path controlPath, const std::set<int>& withoutNodes = {});
     // Closes every connection and stops serving.
     ~EmulatedHidrawHost();
     EmulatedHidrawHost(const EmulatedHidrawHost&) = delete;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,12 @@ constexpr int kExitNotAllowed = 77;
 constexpr int kExitFailure = 125;
 constexpr char kControlFolder[] = "/run/tarvik-emulated-hidraw";
 constexpr char kUsage[] =
-    "usage: emulated-hidraw [--scenario=FILE] [--first-node=N] [--] PROGRAM [ARGUMENT...]\n"
+    "usage: emulated-hidraw [--scenario=FILE] [--first-node=N] [--without-node=N]... [--] PROGRAM\n"
+    "       [ARGUMENT...]\n"
     "Runs PROGRAM in private mount and network namespaces where the sensors of the simulation\n"
     "scenario (the default one without FILE) are hidraw interfaces /dev/hidrawN, N from the\n"
-    "first node on (0 without one). Needs root. Exits with PROGRAM's status, 77 when namespaces\n"
-    "are not allowed here.\n";
+    "first node on (0 without one), except the nodes --without-node names. Needs root. Exits\n"
+    "with PROGRAM's status, 77 when namespaces are not allowed here.\n";
 
 volatile sig_atomic_t childPid = 0;
 
@@ -43,8 +45,16 @@ void ForwardSignal(int signal) {
 struct Options {
     std::string scenarioPath;
     int firstNode = 0;
+    std::set<int> withoutNodes;
     std::vector<std::string> program;
 };
+
+// The number after the option's "=", from 0 to 200.
+bool ParseNodeNumber(std::string_view option, int& number) {
+    const std::string_view text = option.substr(option.find('=') + 1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc() && end == text.data() + text.size() && number >= 0 && number <= 200;
+}
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
@@ -58,13 +68,15 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         if (arg.starts_with("--scenario=")) {
             options.scenarioPath = arg.substr(arg.find('=') + 1);
         } else if (arg.starts_with("--first-node=")) {
-            const std::string_view number = arg.substr(arg.find('=') + 1);
-            const auto [end, ec] =
-                std::from_chars(number.data(), number.data() + number.size(), options.firstNode);
-            if (ec != std::errc() || end != number.data() + number.size() ||
-                options.firstNode < 0 || options.firstNode > 200) {
+            if (!ParseNodeNumber(arg, options.firstNode)) {
                 return std::nullopt;
             }
+        } else if (arg.starts_with("--without-node=")) {
+            int node = 0;
+            if (!ParseNodeNumber(arg, node)) {
+                return std::nullopt;
+            }
+            options.withoutNodes.insert(node);
         } else if (arg.starts_with("-")) {
             return std::nullopt;
         } else {
@@ -180,7 +192,8 @@ int main(int argc, char** argv) {
     const std::string controlPath = std::string(kControlFolder) + "/control";
     int status = kExitFailure;
     {
-        testing::EmulatedHidrawHost host(std::move(*scenario), options->firstNode, controlPath);
+        testing::EmulatedHidrawHost host(std::move(*scenario), options->firstNode, controlPath,
+                                         options->withoutNodes);
         if (!host.Start(error)) {
             std::cerr << "emulated-hidraw: " << error << "\n";
             return kExitFailure;

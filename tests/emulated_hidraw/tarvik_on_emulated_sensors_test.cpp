@@ -1,50 +1,19 @@
 // The tarvik tool through hidapi and the emulated sensors says what it says on the simulated
 // bus of the same scenario. Runs under the emulated-hidraw host with two_sensors.json.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/emulated_hidraw/control_client.h"
-#include "tests/support/tool_outcome.h"
+#include "tests/emulated_hidraw/tarvik_run.h"
 #include "tests/tools/tarvik/line_text.h"
 
 namespace tarvik {
 namespace {
 
+using testing::RunTarvik;
 using testing::ToolOutcome;
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// Runs tarvik with `arguments`; standard error joins standard output.
-ToolOutcome RunTarvik(const std::vector<std::string>& arguments) {
-    std::string command = Quoted(TARVIK_EXECUTABLE);
-    for (const std::string& argument : arguments) {
-        command += " " + Quoted(argument);
-    }
-    ToolOutcome outcome;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return outcome;
-    }
-    std::array<char, 4096> chunk;
-    for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        outcome.out.append(chunk.data(), n);
-    }
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
 
 // Record lines start with the time of day, which differs from run to run.
 std::string WithoutTimes(const std::string& out) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recorder/core/sampling_interval.h"
+#include "sensor/identifiers.h"
 
 namespace tarvik::cli {
 
@@ -28,8 +29,14 @@ constexpr std::array<std::string_view, 4> kRecordOptions{"--interval", "--count"
                                                          "--force"};
 constexpr std::array<std::string_view, 1> kStreamOptions{"--count"};
 constexpr std::array<std::string_view, 3> kCaptureOptions{"--count", "--output", "--force"};
+constexpr std::array<std::string_view, 1> kUdevRuleOptions{"--install"};
 
-constexpr std::array<CommandSyntax, 7> kCommands{{
+// Options that take no value.
+bool IsSwitch(std::string_view name) {
+    return name == "--force" || name == "--install";
+}
+
+constexpr std::array<CommandSyntax, 9> kCommands{{
     {"list", Command::List, false, false, {}},
     {"record", Command::Record, true, false, kRecordOptions},
     {"stream", Command::Stream, true, false, kStreamOptions},
@@ -37,6 +44,8 @@ constexpr std::array<CommandSyntax, 7> kCommands{{
     {"settings", Command::Settings, true, false, {}},
     {"set-range", Command::SetRange, true, true, {}},
     {"set-bandwidth", Command::SetBandwidth, true, true, {}},
+    {"devices", Command::Devices, false, false, {}},
+    {"udev-rule", Command::UdevRule, false, false, kUdevRuleOptions},
 }};
 
 // What is wrong with the command line, if anything.
@@ -79,11 +88,11 @@ CLI::Option* AddSwitch(CLI::App& app, const std::string& name) {
 
 // `value` is what CLI11 read for the option `name`.
 Problem TakeOptionValue(std::string_view name, std::string_view value, Invocation& invocation) {
-    if (name == "--force") {
+    if (IsSwitch(name)) {
         if (!value.empty()) {
-            return "option --force takes no value";
+            return "option " + std::string(name) + " takes no value";
         }
-        invocation.replaceOutput = true;
+        (name == "--force" ? invocation.replaceOutput : invocation.install) = true;
         return std::nullopt;
     }
     if (name == "--output") {
@@ -134,9 +143,8 @@ class CommandLineReader {
                 command.code = command.app->add_option("CODE");
             }
             for (const std::string_view name : syntax.options) {
-                CLI::Option* option = name == "--force"
-                                          ? AddSwitch(*command.app, std::string(name))
-                                          : command.app->add_option(std::string(name));
+                CLI::Option* option = IsSwitch(name) ? AddSwitch(*command.app, std::string(name))
+                                                     : command.app->add_option(std::string(name));
                 // Every occurrence is kept, so that a repeated option is refused below.
                 option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
             }
@@ -303,6 +311,13 @@ std::string UsageText() {
            "  set-range SERIAL CODE        set the measuring range, then show the settings\n"
            "  set-bandwidth SERIAL CODE    set the bandwidth, then show the settings\n"
            "                               (a CODE is a position in the model's list, from 0)\n"
+           "  devices                      one line per HID interface: node, vendor:product,\n"
+           "                               serial, interface number, manufacturer, product and\n"
+           "                               why it is or is not a usable sensor; then the\n"
+           "                               identifiers in force and where they come from\n"
+           "  udev-rule [--install]        the udev rule for the identifiers in force; with\n"
+           "                               --install (as root) write it to /etc/udev/rules.d,\n"
+           "                               reload udev and trigger the hidraw devices\n"
            "\n"
            "Options, before the command:\n"
            "  --simulate                   run on the default set of simulated sensors\n"
@@ -316,7 +331,12 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 done, 1 no such sensor or a failure (also a sensor that went away\n"
            "during record, stream or capture: the lines taken until then stay whole), 2 a usage\n"
-           "error or an output file that exists already.\n";
+           "error or an output file that exists already. devices exits with 0 when it found a\n"
+           "usable sensor, else 1.\n"
+           "\n"
+           "The sensors' USB identifiers come from the file TARVIK_SENSORS_CONF names, else from\n"
+           "$XDG_CONFIG_HOME/tarvik/sensors.conf (~/.config/...), else from " +
+           std::string(kSystemIdentifierFile) + ", else they are built in.\n";
 }
 
 }  // namespace tarvik::cli

@@ -12,7 +12,17 @@
 // The tool's command line: global options, then a command with its serial and options.
 namespace tarvik::cli {
 
-enum class Command { List, Record, Stream, Capture, Settings, SetRange, SetBandwidth };
+enum class Command {
+    List,
+    Record,
+    Stream,
+    Capture,
+    Settings,
+    SetRange,
+    SetBandwidth,
+    Devices,
+    UdevRule
+};
 
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
 
@@ -25,6 +35,7 @@ struct Invocation {
     std::optional<std::string> outputPath;  // none: standard output
     bool replaceOutput = false;             // --force: an existing output file may be replaced
     int code = 0;                           // of set-range and set-bandwidth
+    bool install = false;                   // udev-rule --install
 };
 
 struct ParsedCommandLine {

@@ -1,5 +1,6 @@
-// The command-line tool's composition root: reads the command line, picks the device services
-// (real or simulated) and runs the command on them.
+// The command-line tool's composition root: reads the command line, puts the configured sensor
+// identifiers in force, picks the device services (real or simulated) and runs the command on
+// them.
 #include <unistd.h>
 
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "backends/device_services_factory.h"
+#include "sensor/identifiers_in_force.h"
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/console.h"
@@ -35,6 +37,14 @@ int main(int argc, char** argv) {
         case ParsedCommandLine::Action::RunCommand:
             break;
     }
+
+    // Before the device services, whose simulated sensors take their defaults from them.
+    const tarvik::LoadedIdentifiers identifiers =
+        tarvik::LoadSensorIdentifiers(tarvik::StandardIdentifierPlaces());
+    if (!identifiers.error.empty()) {
+        Complain(console, identifiers.error + "; using the built-in identifiers", kExitFailure);
+    }
+    tarvik::PutIdentifiersInForce(identifiers.configured);
 
     std::string error;
     const std::unique_ptr<tarvik::platform::DeviceServices> services =

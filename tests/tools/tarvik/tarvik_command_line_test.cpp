@@ -48,6 +48,15 @@ TEST(TarvikCommandLineTest, ForceLetsTheOutputOfRecordAndCaptureReplaceAFile) {
     }
 }
 
+TEST(TarvikCommandLineTest, UdevRulePrintsTheRuleUnlessToldToInstallIt) {
+    EXPECT_FALSE(Parse({"udev-rule"}).invocation.install);
+    const ParsedCommandLine parsed = Parse({"udev-rule", "--install"});
+    ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
+    EXPECT_EQ(parsed.invocation.command, Command::UdevRule);
+    EXPECT_TRUE(parsed.invocation.install);
+    EXPECT_EQ(Parse({"--simulate", "devices"}).invocation.command, Command::Devices);
+}
+
 TEST(TarvikCommandLineTest, RecordDefaultsToOneSampleEvery100MsOnStandardOutput) {
     const ParsedCommandLine parsed = Parse({"record", "P1"});
     ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
@@ -151,6 +160,10 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
         {{"record", "P1", "--output", "o", "--force", "--force"},
          "option --force given more than once"},
         {{"stream", "P1", "--count", "2", "--count"}, "option --count given more than once"},
+        {{"devices", "P1"}, "'devices' takes no argument 'P1'"},
+        {{"udev-rule", "--install=yes"}, "option --install takes no value"},
+        {{"udev-rule", "--install", "--install"}, "option --install given more than once"},
+        {{"devices", "--install"}, "'devices' takes no argument '--install'"},
     };
     for (const UsageErrorCase& c : cases) {
         SCOPED_TRACE(Bracketed(c.arguments));

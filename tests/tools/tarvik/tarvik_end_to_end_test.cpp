@@ -261,5 +261,63 @@ TEST(TarvikProgramTest, CaptureIntoAPipeNobodyReadsEndsOnEveryStopSignal) {
     }
 }
 
+// This process's environment without the configuration's variables, in a home of `dir` with no
+// configuration file, and `added`.
+std::vector<std::string> ConfigurationEnvironment(const TempDir& dir,
+                                                  const std::vector<std::string>& added) {
+    std::vector<std::string> environment{"HOME=" + (dir / "home").string()};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable = *entry;
+        if (!variable.starts_with("TARVIK_SENSORS_CONF=") &&
+            !variable.starts_with("XDG_CONFIG_HOME=") && !variable.starts_with("HOME=")) {
+            environment.emplace_back(variable);
+        }
+    }
+    environment.insert(environment.end(), added.begin(), added.end());
+    return environment;
+}
+
+ToolOutcome RunTarvikIn(const TempDir& dir, const std::vector<std::string>& arguments,
+                        std::vector<std::string> environment) {
+    std::vector<char*> pointers;
+    for (std::string& variable : environment) {
+        pointers.push_back(variable.data());
+    }
+    pointers.push_back(nullptr);
+    return Finish(dir, StartProgram(dir, TARVIK_EXECUTABLE, arguments, pointers.data()));
+}
+
+TEST(TarvikProgramTest, TheConfigurationFileNamedInTheEnvironmentSetsTheIdentifiers) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "s.json", R"({"sensors": [
+        {"serial": "C1", "vendor": 1240, "product": 61453},
+        {"serial": "P1", "product": "TRKPRIM"}]})");
+    const std::string good = WriteFile(dir, "good.conf", "vendor = 0x04d8\ntrkprim = 0xf00d\n");
+    const std::string bad = WriteFile(dir, "bad.conf", "vendor = 0x04d8\nvendor = 0x04d8\n");
+
+    const ToolOutcome builtIn =
+        RunTarvikIn(dir, {simulate, "list"}, ConfigurationEnvironment(dir, {}));
+    EXPECT_EQ(builtIn.out, "TRKPRIM\tP1\n");
+    EXPECT_EQ(builtIn.err, "");
+
+    const ToolOutcome configured = RunTarvikIn(
+        dir, {simulate, "list"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + good}));
+    // P1 names no identifiers: a simulated sensor takes those in force.
+    EXPECT_EQ(configured.out, "TRKPRIM\tC1\nTRKPRIM\tP1\n");
+    const ToolOutcome rule = RunTarvikIn(
+        dir, {"udev-rule"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + good}));
+    EXPECT_NE(rule.out.find(R"(ATTRS{idVendor}=="04d8", ATTRS{idProduct}=="f00d", TAG+="uaccess")"),
+              std::string::npos)
+        << rule.out;
+
+    const ToolOutcome malformed = RunTarvikIn(
+        dir, {simulate, "list"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + bad}));
+    EXPECT_EQ(malformed.status, 0);
+    EXPECT_EQ(malformed.out, "TRKPRIM\tP1\n");
+    EXPECT_EQ(malformed.err, "tarvik: " + bad +
+                                 ":2: \"vendor\" is given twice (first on line 1); using the "
+                                 "built-in identifiers\n");
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "platform/device_services.h"
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/console.h"
@@ -17,6 +20,18 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
 // settings, set-range and set-bandwidth.
 int SettingsCommand(platform::DeviceServices& services, const Invocation& invocation,
                     const Console& console);
+
+// What is on the bus and why each HID interface is or is not a usable sensor.
+int DevicesCommand(platform::DeviceServices& services, const Console& console);
+
+// Where udev-rule --install puts the rule and how it tells udev.
+struct UdevInstallation {
+    std::filesystem::path rulesFolder = "/etc/udev/rules.d";
+    std::string udevadm = "udevadm";  // run with fixed arguments, never through a shell
+    bool asRoot = false;              // may write the rules folder
+};
+int UdevRuleCommand(const Invocation& invocation, const Console& console,
+                    const UdevInstallation& installation);
 
 // Runs the command the invocation names.
 int RunCommand(platform::DeviceServices& services, const Invocation& invocation,

@@ -3,7 +3,7 @@
 #include "recorder/core/record_file.h"
 #include "recorder/core/record_line.h"
 #include "recorder/core/recording_session.h"
-#include "sensor/identifiers.h"
+#include "sensor/identifiers_in_force.h"
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
@@ -31,7 +31,7 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     if (!sensor) {
         return NoSuchSensor(console, invocation.serial);
     }
-    if (sensor->product != PRODUCT_ID_TRKPRIM) {
+    if (sensor->product != IdentifiersInForce().trkprim) {
         return Complain(console,
                         "the sensor '" + invocation.serial + "' is a " +
                             ModelName(sensor->product) + "; record reads TRKPRIM sensors only",
@@ -40,8 +40,9 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
 
     // Opened as the recorder opens it: its command interface is slot 1 whatever the order.
     DeviceConnection connection;
-    if (const auto failure = OpenSensor(services, connection, sensor->serial, PRODUCT_ID_TRKPRIM,
-                                        Placement::ByOutputReportLength)) {
+    if (const auto failure =
+            OpenSensor(services, connection, sensor->serial, IdentifiersInForce().trkprim,
+                       Placement::ByOutputReportLength)) {
         return CannotOpenSensor(console, invocation.serial, *failure);
     }
     if (!CanExchangeReports(connection.Command())) {

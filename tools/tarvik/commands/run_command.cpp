@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "tools/tarvik/commands/commands.h"
 
 namespace tarvik::cli {
@@ -17,6 +19,10 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
         case Command::SetRange:
         case Command::SetBandwidth:
             return SettingsCommand(services, invocation, console);
+        case Command::Devices:
+            return DevicesCommand(services, console);
+        case Command::UdevRule:
+            return UdevRuleCommand(invocation, console, {.asRoot = ::geteuid() == 0});
     }
     return kExitUsage;
 }

@@ -1,0 +1,72 @@
+#include "sensor/identifier_loading.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "sensor/bounded_file_read.h"
+#include "sensor/printable_text.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::string_view kFileInFolder = "tarvik/sensors.conf";
+
+LoadedIdentifiers LoadFile(const std::string& path, std::string origin) {
+    LoadedIdentifiers loaded;
+    std::string problem;
+    const std::optional<std::string> text =
+        ReadBoundedRegularFile(path, kLargestIdentifierFileBytes, "configuration file", problem);
+    if (!text) {
+        loaded.error = Printable(path + ": " + problem);
+        return loaded;
+    }
+    IdentifiersParse parse = ParseSensorIdentifiers(*text, path);
+    if (!parse.identifiers) {
+        loaded.error = std::move(parse.error);
+        return loaded;
+    }
+    loaded.configured = {*parse.identifiers, std::move(origin)};
+    return loaded;
+}
+
+bool Absent(const std::string& path) {
+    std::error_code error;
+    return path.empty() ||
+           std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+IdentifierPlaces StandardIdentifierPlaces(const char* sensorsConf, const char* xdgConfigHome,
+                                          const char* home) {
+    IdentifierPlaces places;
+    places.environmentFile = sensorsConf != nullptr ? sensorsConf : "";
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        places.userFile = (std::filesystem::path(xdgConfigHome) / kFileInFolder).string();
+    } else if (home != nullptr && home[0] != '\0') {
+        places.userFile = (std::filesystem::path(home) / ".config" / kFileInFolder).string();
+    }
+    places.systemFile = kSystemIdentifierFile;
+    return places;
+}
+
+IdentifierPlaces StandardIdentifierPlaces() {
+    return StandardIdentifierPlaces(std::getenv("TARVIK_SENSORS_CONF"),
+                                    std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+LoadedIdentifiers LoadSensorIdentifiers(const IdentifierPlaces& places) {
+    if (!places.environmentFile.empty()) {
+        return LoadFile(places.environmentFile, "TARVIK_SENSORS_CONF=" + places.environmentFile);
+    }
+    for (const std::string& file : {places.userFile, places.systemFile}) {
+        if (!Absent(file)) {
+            return LoadFile(file, file);
+        }
+    }
+    return {};
+}
+
+}  // namespace tarvik
