@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,11 +9,12 @@
 #include <string_view>
 
 #include "backends/backend_options.h"
+#include "spectrum/segment_length.h"
 
 // The tool's command line: global options, then a command with its serial and options.
 namespace tarvik::cli {
 
-enum class Command { List, Record, Stream, Capture, Settings, SetRange, SetBandwidth };
+enum class Command { List, Record, Stream, Capture, Settings, SetRange, SetBandwidth, Spectrum };
 
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
 
@@ -25,6 +27,10 @@ struct Invocation {
     std::optional<std::string> outputPath;  // none: standard output
     bool replaceOutput = false;             // --force: an existing output file may be replaced
     int code = 0;                           // of set-range and set-bandwidth
+    std::string logPath;                    // of spectrum, as typed
+    std::size_t segment = spectrum::kDefaultSegment;  // reports per spectrum segment
+    std::optional<std::int64_t> last;                 // none: every report of the log
+    bool density = false;  // --density: counts² per Hz instead of counts
 };
 
 struct ParsedCommandLine {

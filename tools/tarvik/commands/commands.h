@@ -17,6 +17,8 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
 // settings, set-range and set-bandwidth.
 int SettingsCommand(platform::DeviceServices& services, const Invocation& invocation,
                     const Console& console);
+// The spectrum of a report log; it needs no sensor.
+int SpectrumCommand(const Invocation& invocation, const Console& console);
 
 // Runs the command the invocation names.
 int RunCommand(platform::DeviceServices& services, const Invocation& invocation,

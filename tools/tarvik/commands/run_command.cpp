@@ -17,6 +17,8 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
         case Command::SetRange:
         case Command::SetBandwidth:
             return SettingsCommand(services, invocation, console);
+        case Command::Spectrum:
+            return SpectrumCommand(invocation, console);
     }
     return kExitUsage;
 }
