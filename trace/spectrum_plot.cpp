@@ -26,9 +26,8 @@ constexpr int kRightMargin = 12;
 constexpr int kTopMargin = 8;
 constexpr int kBottomMargin = 22;
 
-// Shortest text of a value that still tells it apart on the axis.
 QString ValueText(double value) {
-    return QString::number(value, 'g', 3);
+    return QString::number(value, 'g', 6);
 }
 
 }  // namespace
@@ -135,8 +134,8 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         painter.drawPath(curve);
 
         const std::optional<spectrum::Peak> peak = spectrum::StrongestPeak(values);
-        if (!peak) {
-            continue;
+        if (!peak || peak->value <= 0) {
+            continue;  // a still axis has no peak
         }
         const spectrum::Tone tone = spectrum::ToneAtPeak(values, *peak, spectrum_.binWidthHz);
         const QPointF tip(xOf(spectrum_.FrequencyOf(peak->bin)), yOf(peak->value));
