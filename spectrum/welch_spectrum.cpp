@@ -36,6 +36,7 @@ WelchSpectrum::WelchSpectrum(std::size_t segmentLength)
       windowed_(segmentLength) {
     assert(IsSegmentLength(segmentLength));
     for (const float w : window_) {
+        windowSum_ += w;
         windowSumOfSquares_ += static_cast<double>(w) * w;
     }
     for (std::vector<double>& power : power_) {
@@ -79,10 +80,6 @@ Spectrum WelchSpectrum::Result() const {
     if (segments_ == 0) {
         return spectrum;
     }
-    double windowSum = 0;
-    for (const float w : window_) {
-        windowSum += w;
-    }
     const std::size_t bins = length_ / 2 + 1;
     const auto segments = static_cast<double>(segments_);
     for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -94,7 +91,7 @@ Spectrum WelchSpectrum::Result() const {
             const double power = power_[axis][k] / segments;
             // Every bin but 0 Hz and the highest stands for its negative twin as well.
             const double sides = k == 0 || k == bins - 1 ? 1.0 : 2.0;
-            amplitude[k] = sides * std::sqrt(power) / windowSum;
+            amplitude[k] = sides * std::sqrt(power) / windowSum_;
             density[k] = sides * power / (kReportRateHz * windowSumOfSquares_);
         }
     }

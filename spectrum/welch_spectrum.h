@@ -49,6 +49,7 @@ class WelchSpectrum {
     const std::size_t length_;
     RealFft fft_;
     std::vector<float> window_;
+    double windowSum_ = 0;
     double windowSumOfSquares_ = 0;
     std::vector<report_log::Report> segment_;
     std::size_t filled_ = 0;

@@ -23,7 +23,7 @@ const QColor kFrame(120, 120, 120);
 constexpr double kHighestHz = spectrum::kReportRateHz / 2;
 constexpr int kLeftMargin = 56;
 constexpr int kRightMargin = 12;
-constexpr int kTopMargin = 8;
+constexpr int kTopMargin = 18;  // the caption's line
 constexpr int kBottomMargin = 22;
 
 QString ValueText(double value) {
@@ -106,8 +106,9 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
     }
     painter.setPen(kFrame);
     painter.drawRect(area);
-    painter.drawText(area.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     logarithmic_ ? QStringLiteral("amplitude, counts (log)")
+    painter.drawText(QRectF(area.left(), 0, area.width(), kTopMargin),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     logarithmic_ ? QStringLiteral("amplitude, counts (logarithmic)")
                                   : QStringLiteral("amplitude, counts"));
 
     if (spectrum_.Bins() == 0) {
@@ -139,17 +140,23 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         }
         const spectrum::Tone tone = spectrum::ToneAtPeak(values, *peak, spectrum_.binWidthHz);
         const QPointF tip(xOf(spectrum_.FrequencyOf(peak->bin)), yOf(peak->value));
+        // Above the peak, or below it where the plot's top leaves no room.
+        const double side = tip.y() - 10 < area.top() ? 1.0 : -1.0;
+        painter.setClipping(false);
         painter.setBrush(kAxisColours[axis]);
-        painter.drawPolygon(QPolygonF({tip, tip + QPointF(-5, -9), tip + QPointF(5, -9)}));
+        painter.drawPolygon(
+            QPolygonF({tip, tip + QPointF(-5, 9 * side), tip + QPointF(5, 9 * side)}));
         const QString label = QStringLiteral("%1  %2 Hz  %3")
                                   .arg(kAxisNames[axis])
                                   .arg(tone.frequencyHz, 0, 'f', 2)
                                   .arg(tone.amplitude, 0, 'f', 1);
-        painter.drawText(tip + QPointF(7, -4), QString::number(tone.frequencyHz, 'f', 2));
+        painter.drawText(tip + QPointF(7, side < 0 ? -4 : 12),
+                         QString::number(tone.frequencyHz, 'f', 2));
         painter.drawText(QRectF(area.right() - 180, area.top() + 4 + legendRow * metrics.height(),
                                 174, metrics.height()),
                          Qt::AlignRight | Qt::AlignTop, QStringLiteral("peak ") + label);
         ++legendRow;
+        painter.setClipping(true);
     }
 
     if (const std::optional<std::size_t> bin = BinUnderPointer()) {
