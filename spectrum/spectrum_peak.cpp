@@ -7,16 +7,24 @@
 namespace tarvik::spectrum {
 
 std::optional<Peak> StrongestPeak(std::span<const double> values) {
-    if (values.size() < 2) {
+    constexpr std::size_t kFirstBin = 2;
+    if (values.size() <= kFirstBin) {
         return std::nullopt;
     }
-    Peak peak{1, values[1]};
-    for (std::size_t bin = 2; bin < values.size(); ++bin) {
-        if (values[bin] > peak.value) {
-            peak = {bin, values[bin]};
+    std::optional<Peak> peak;
+    Peak strongest{kFirstBin, values[kFirstBin]};
+    for (std::size_t bin = kFirstBin; bin < values.size(); ++bin) {
+        const double value = values[bin];
+        const bool top =
+            value > values[bin - 1] && (bin + 1 == values.size() || value >= values[bin + 1]);
+        if (top && (!peak || value > peak->value)) {
+            peak = Peak{bin, value};
+        }
+        if (value > strongest.value) {
+            strongest = {bin, value};
         }
     }
-    return peak;
+    return peak ? peak : strongest;
 }
 
 Tone ToneAtPeak(std::span<const double> amplitude, const Peak& peak, double binWidthHz) {

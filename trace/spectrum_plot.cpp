@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
 #include "spectrum/segment_length.h"
@@ -125,14 +124,16 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
             continue;
         }
         const auto& values = spectrum_.amplitude[axis];
-        QPainterPath curve;
+        curve_.resize(static_cast<qsizetype>(values.size()));
         for (std::size_t bin = 0; bin < values.size(); ++bin) {
-            const QPointF point(xOf(spectrum_.FrequencyOf(bin)), yOf(values[bin]));
-            bin == 0 ? curve.moveTo(point) : curve.lineTo(point);
+            curve_[static_cast<qsizetype>(bin)] =
+                QPointF(xOf(spectrum_.FrequencyOf(bin)), yOf(values[bin]));
         }
-        painter.setPen(QPen(kAxisColours[axis], 1.2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(curve);
+        // Plain lines: antialiased ones cost several times as much, four times a second.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kAxisColours[axis], 1));
+        painter.drawPolyline(curve_);
+        painter.setRenderHint(QPainter::Antialiasing);
 
         const std::optional<spectrum::Peak> peak = spectrum::StrongestPeak(values);
         if (!peak || peak->value <= 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -44,6 +45,7 @@ class SpectrumPlot final : public QWidget {
     bool logarithmic_ = true;
     QString emptyText_;
     std::optional<int> pointerX_;
+    QPolygonF curve_;  // kept, so a paint allocates nothing for it
 };
 
 }  // namespace tarvik::trace
