@@ -6,7 +6,6 @@
 
 #include "spectrum/segment_length.h"
 #include "spectrum/spectrum_peak.h"
-#include "trace/core/spectrum_scale.h"
 
 namespace tarvik::trace {
 
@@ -27,6 +26,14 @@ constexpr int kBottomMargin = 22;
 
 QString ValueText(double value) {
     return QString::number(value, 'g', 6);
+}
+
+double XOf(const QRect& area, double hz) {
+    return area.left() + area.width() * hz / kHighestHz;
+}
+
+double YOf(const QRect& area, const SpectrumValueAxis& axis, double value) {
+    return area.bottom() - area.height() * axis.FractionOf(value);
 }
 
 }  // namespace
@@ -62,29 +69,13 @@ QRect SpectrumPlot::PlotArea() const {
     return rect().adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
 }
 
-void SpectrumPlot::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+void SpectrumPlot::DrawGrid(QPainter& painter, const SpectrumValueAxis& valueAxis) const {
     const QRect area = PlotArea();
-    const auto xOf = [&](double hz) { return area.left() + area.width() * hz / kHighestHz; };
-
-    double largest = 0;
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (shown_[axis] && spectrum_.Bins() > 1) {
-            // Above the first bin, as the peaks are.
-            const auto& values = spectrum_.amplitude[axis];
-            largest = std::max(largest, *std::max_element(values.begin() + 1, values.end()));
-        }
-    }
-    const SpectrumValueAxis valueAxis = ChooseValueAxis(largest, logarithmic_);
-    const auto yOf = [&](double value) {
-        return area.bottom() - area.height() * valueAxis.FractionOf(value);
-    };
-
-    // The grid: every 5 Hz, labelled every 10 Hz; the value axis's steps.
+    painter.fillRect(rect(), Qt::white);
+    // Every 5 Hz, labelled every 10 Hz; the value axis's steps.
     const QFontMetrics metrics(font());
     for (int hz = 0; hz <= static_cast<int>(kHighestHz); hz += 5) {
-        const double x = xOf(hz);
+        const double x = XOf(area, hz);
         painter.setPen(kGrid);
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         if (hz % 10 == 0) {
@@ -96,7 +87,7 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(area.right() - 60, area.bottom() + 3, 60, metrics.height()),
                      Qt::AlignRight | Qt::AlignTop, QStringLiteral("Hz"));
     for (const double value : valueAxis.GridValues()) {
-        const double y = yOf(value);
+        const double y = YOf(area, valueAxis, value);
         painter.setPen(kGrid);
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(Qt::black);
@@ -107,8 +98,36 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
     painter.drawRect(area);
     painter.drawText(QRectF(area.left(), 0, area.width(), kTopMargin),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     logarithmic_ ? QStringLiteral("amplitude, counts (logarithmic)")
-                                  : QStringLiteral("amplitude, counts"));
+                     valueAxis.logarithmic ? QStringLiteral("amplitude, counts (logarithmic)")
+                                           : QStringLiteral("amplitude, counts"));
+}
+
+void SpectrumPlot::paintEvent(QPaintEvent*) {
+    const QRect area = PlotArea();
+    const auto xOf = [&](double hz) { return XOf(area, hz); };
+    double largest = 0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (shown_[axis] && spectrum_.Bins() > 1) {
+            // Above the first bin, as the peaks are.
+            const auto& values = spectrum_.amplitude[axis];
+            largest = std::max(largest, *std::max_element(values.begin() + 1, values.end()));
+        }
+    }
+    const SpectrumValueAxis valueAxis = ChooseValueAxis(largest, logarithmic_);
+    const auto yOf = [&](double value) { return YOf(area, valueAxis, value); };
+
+    // The grid and its texts change only with the size and the scale: drawn once for them.
+    if (grid_.size() != size() * devicePixelRatioF() || gridAxis_ != valueAxis) {
+        grid_ = QPixmap(size() * devicePixelRatioF());
+        grid_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter gridPainter(&grid_);
+        gridPainter.setFont(font());
+        DrawGrid(gridPainter, valueAxis);
+        gridAxis_ = valueAxis;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, grid_);
+    const QFontMetrics metrics(font());
 
     if (spectrum_.Bins() == 0) {
         painter.setPen(Qt::black);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPolygonF>
 #include <QString>
 #include <QWidget>
@@ -7,6 +8,9 @@
 #include <optional>
 
 #include "spectrum/welch_spectrum.h"
+#include "trace/core/spectrum_scale.h"
+
+class QPainter;
 
 namespace tarvik::trace {
 
@@ -37,6 +41,7 @@ class SpectrumPlot final : public QWidget {
 
   private:
     QRect PlotArea() const;
+    void DrawGrid(QPainter& painter, const SpectrumValueAxis& valueAxis) const;
     std::optional<std::size_t> BinUnderPointer() const;
     void TellReadOut();
 
@@ -46,6 +51,8 @@ class SpectrumPlot final : public QWidget {
     QString emptyText_;
     std::optional<int> pointerX_;
     QPolygonF curve_;  // kept, so a paint allocates nothing for it
+    QPixmap grid_;     // the grid and its texts for gridAxis_ at the current size
+    SpectrumValueAxis gridAxis_;
 };
 
 }  // namespace tarvik::trace

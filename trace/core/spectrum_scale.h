@@ -15,6 +15,8 @@ struct SpectrumValueAxis {
     double FractionOf(double value) const;
     // The values the grid marks: every decade on a logarithmic axis, five steps on a linear one.
     std::vector<double> GridValues() const;
+
+    friend bool operator==(const SpectrumValueAxis&, const SpectrumValueAxis&) = default;
 };
 
 // How many decades a logarithmic axis shows below its top.
