@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quavern's CPU share while it measures a simulated sensor with its window shown at 1280 x 700,
 # read from /proc/PID/stat over SECONDS (default 30). Needs xvfb-run, xdotool and ImageMagick's
-# import; builds nothing: pass the quavern binary.
+# import; builds nothing: pass the quavern binary. With QUAVERN_CPU_SPECTRUM=1 the Spectrum window
+# is open meanwhile, at its defaults.
 #   bench/quavern_cpu.sh build/default/trace/quavern [SECONDS] [SHOT.png]
 set -euo pipefail
 if [[ -z ${QUAVERN_CPU_INNER:-} ]]; then
@@ -26,7 +27,11 @@ xdotool mousemove 500 40 click 1
 sleep 0.5
 xdotool key Return
 sleep 0.5
-xdotool mousemove 233 39 click 1
+xdotool mousemove 267 39 click 1
+if [[ -n ${QUAVERN_CPU_SPECTRUM:-} ]]; then
+    sleep 0.5
+    xdotool mousemove 234 39 click 1
+fi
 # Away from the window, so no tooltip or hover effect costs anything.
 xdotool mousemove 1390 890
 sleep 2

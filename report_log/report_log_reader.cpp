@@ -1,49 +1,31 @@
 #include "report_log/report_log_reader.h"
 
 #include <algorithm>
+#include <functional>
 
-#include "report_log/report_log_error.h"
-#include "report_log/report_log_format.h"
-#include "report_log/report_log_line.h"
+#include "report_log/report_log_data_lines.h"
 #include "sensor/utf16_line_reader.h"
 
 namespace tarvik::report_log {
 
 namespace {
 
-ReportLogReading Read(Utf16LineReader& lines) {
+// `walk` calls its visitor for each data line and returns why the file could not be read to its
+// end.
+ReportLogReading Gather(const std::function<std::error_code(const DataLineVisitor&)>& walk) {
     ReportLogReading reading;
     reading.reports = std::make_unique<ReportArray>();
     ReportArray& reports = *reading.reports;
     // The first kReportStoreSize data lines go to the front while the rest is counted; one
     // pass, so a file that changes meanwhile cannot make the count and the data disagree.
     std::size_t count = 0;
-    bool inside = false;
-    ReportLogLine line;
-    while (const auto piece = lines.NextPiece()) {
-        line.Add(piece->units);
-        if (!piece->endsLine) {
-            continue;
+    const std::error_code error = walk([&](const Report& report, bool) {
+        if (count < kReportStoreSize) {
+            reports[count] = report;
         }
-        if (line.IsBoth(kEndMarker, kBeginMarker)) {
-            // Earlier versions wrote the next BEGIN right behind an END.
-            inside = true;
-        } else {
-            if (line.Is(kEndMarker)) {
-                inside = false;
-            } else if (inside) {
-                if (count < kReportStoreSize) {
-                    reports[count] = line.AsReport();
-                }
-                ++count;
-            }
-            if (line.Is(kBeginMarker)) {
-                inside = true;
-            }
-        }
-        line.Clear();
-    }
-    if (const std::error_code error = lines.Error()) {
+        ++count;
+    });
+    if (error) {
         return {error, nullptr, 0};
     }
     if (count < kReportStoreSize) {
@@ -58,23 +40,12 @@ ReportLogReading Read(Utf16LineReader& lines) {
 }  // namespace
 
 ReportLogReading ReadReportLogFile(const std::filesystem::path& path, HeldFile held) {
-    // A pipe or a device could block or never end.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) {
-        return {error, nullptr, 0};
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return {make_error_code(ReportLogError::NotARegularFile), nullptr, 0};
-    }
-    Utf16LineReader lines =
-        Utf16LineReader::FromFile(path, Utf16LineReader::kDefaultMaxLineUnits, held);
-    return Read(lines);
+    return Gather([&](const DataLineVisitor& visit) { return ForEachDataLine(path, visit, held); });
 }
 
 ReportLogReading ReadReportLogBytes(std::string_view bytes) {
     Utf16LineReader lines = Utf16LineReader::FromBytes(bytes);
-    return Read(lines);
+    return Gather([&](const DataLineVisitor& visit) { return ForEachDataLine(lines, visit); });
 }
 
 std::string NoReportsFoundMessage(const std::filesystem::path& path) {

@@ -16,6 +16,7 @@ struct CommandActions {
     QAction* exit;
     QAction* about;
     QAction* showDetails;
+    QAction* showSpectrum;
     QAction* showSettings;
     QAction* recordFile;
     QAction* startStop;

@@ -18,5 +18,6 @@ inline constexpr int kShowSettingsCommand = 32782;
 inline constexpr int kRecordFileCommand = 32783;
 inline constexpr int kStartStopCommand = 32784;
 inline constexpr int kScreenshotCommand = 32785;
+inline constexpr int kShowSpectrumCommand = 32786;
 
 }  // namespace tarvik::trace

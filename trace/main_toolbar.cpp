@@ -53,7 +53,8 @@ CMainToolBar::CMainToolBar(const CommandActions& actions, QWidget* parent)
     setIconSize(kButtonPicture);
     addActions({actions.newView, actions.open, actions.save});
     addSeparator();
-    addActions({actions.showSettings, actions.recordFile, actions.showDetails, actions.startStop});
+    addActions({actions.showSettings, actions.recordFile, actions.showDetails, actions.showSpectrum,
+                actions.startStop});
     addSeparator();
     addActions({actions.screenshot, actions.about});
     addSeparator();

@@ -83,6 +83,17 @@ void DrawShowDetails(QPainter& painter) {
     painter.drawPath(trace);
 }
 
+void DrawShowSpectrum(QPainter& painter) {
+    painter.setPen(QPen(kOutline, 1.0));
+    painter.drawLine(QPointF(2.5, 20.5), QPointF(21.5, 20.5));
+    const QColor colours[] = {kXTrace, kYTrace, kZTrace};
+    const double heights[] = {6, 15, 9, 4, 12, 7};
+    for (int bar = 0; bar < 6; ++bar) {
+        const double left = 3 + bar * 3;
+        painter.fillRect(QRectF(left, 20 - heights[bar], 2, heights[bar]), colours[bar % 3]);
+    }
+}
+
 void DrawStartStop(QPainter& painter) {
     painter.setPen(QPen(QColor(0, 90, 0), 1.0));
     painter.setBrush(QColor(40, 170, 40));
@@ -140,6 +151,9 @@ QPixmap DrawToolbarPicture(ToolbarPicture picture) {
             break;
         case ToolbarPicture::ShowDetails:
             DrawShowDetails(painter);
+            break;
+        case ToolbarPicture::ShowSpectrum:
+            DrawShowSpectrum(painter);
             break;
         case ToolbarPicture::StartStop:
             DrawStartStop(painter);

@@ -12,6 +12,7 @@ enum class ToolbarPicture {
     ShowSettings,  // three traces with a slider
     RecordFile,    // a sheet with a red recording dot
     ShowDetails,   // an axis between its minimum and maximum marks
+    ShowSpectrum,  // spectrum bars in the traces' colours
     StartStop,     // a start triangle beside a stop square
     Screenshot,    // a camera
     About,         // a question mark

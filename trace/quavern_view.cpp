@@ -19,6 +19,7 @@
 #include "trace/report_log_dialogs.h"
 #include "trace/screenshot_command.h"
 #include "trace/sensor_settings.h"
+#include "trace/spectrum_dlg.h"
 #include "trace/tools_dlg.h"
 #include "trace/view_host.h"
 #include "ui/open_failure_message.h"
@@ -55,6 +56,7 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
       host_(host),
       tools_(new CToolsDlg(this)),
       detail_(new CDetailDlg(this)),
+      spectrum_(new CSpectrumDlg(store_, this)),
       surface_(MakeTraceSurface()),
       labels_(MakeLabelFont()) {
     // Every pass covers the whole client area, so nothing is erased first.
@@ -89,6 +91,8 @@ void CQuavern10View::DrawPass() {
     pass.view = QSize(viewState_.Width(), viewState_.Height());
     if (!measuring_.load()) {
         pass.cursorX = viewState_.CursorX();
+        spectrum_->ShowSpanEndingAt(
+            static_cast<std::size_t>(std::max(0, viewState_.Shown().newestShown)));
     }
     DrawTracePass(surface_, pass, labels_);
 }
@@ -225,6 +229,7 @@ void CQuavern10View::StartMeasuring() {
     session_.SetStream(connection_.Stream(), connection_.caps.inputReportByteLength);
     session_.SetModel(modelId_);
     measuring_ = true;
+    spectrum_->SetMeasuring(true);
     const unsigned run = ++run_;
     tick_.Start(std::chrono::milliseconds(kTickPeriodMs),
                 [this, run, minMaxResets = detail_->Resets()] { SampleTick(run, minMaxResets); });
@@ -243,6 +248,7 @@ void CQuavern10View::StopMeasuring() {
     repaintClock_.Stop();
     session_.SetRecording(false);
     measuring_ = false;
+    spectrum_->SetMeasuring(false);
     const std::error_code endFailure = liveFile_.EndBlock();
     Apply(ViewEvent::MeasuringStopped);
     // The reports since the last frame, and the cursor line.
@@ -302,6 +308,7 @@ void CQuavern10View::OnFileNew() {
     const std::filesystem::path path = liveFile_.Path();
     const std::error_code closeFailure = liveFile_.Close();
     session_.ResetCounters();
+    spectrum_->StoreChanged();
     update();
     if (closeFailure) {
         ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
@@ -333,6 +340,7 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     }
     store_.Replace(std::move(reading.reports));
     zero_ = {};
+    spectrum_->StoreChanged();
     update();
     if (reading.NoReports()) {
         prompts_.ShowMessage(window(),
@@ -370,6 +378,7 @@ void CQuavern10View::OnRecordFile() {
         return;
     }
     store_.Clear();
+    spectrum_->StoreChanged();
     session_.ResetCounters();
     session_.SetRecording(true);
     host_.SetPaneText(kRecordPane, QString::fromStdString(RecordFilePaneText(chosen->chosen)));
@@ -387,6 +396,10 @@ void CQuavern10View::OnShowSettings() {
 
 void CQuavern10View::OnShowDetails() {
     detail_->ShowWithoutActivating();
+}
+
+void CQuavern10View::OnShowSpectrum() {
+    spectrum_->ShowWithoutActivating();
 }
 
 // The surface holds the last pass; the command is disabled while measuring, so no pass runs

@@ -25,13 +25,14 @@
 namespace tarvik::trace {
 
 class CDetailDlg;
+class CSpectrumDlg;
 class CToolsDlg;
 class ViewHost;
 
 // The view of the main window: holds the chosen sensor's connection, the report store, the live
 // record file and the measurement, and handles the commands that act on them. Draws the traces
 // on its surface and copies that to the screen; the mouse scrolls back and sets the cursor line.
-// Owns the two tool windows.
+// Owns the three tool windows.
 //
 // Threads: the tick runs the measurement session on a thread of its own; everything it has for
 // the windows (repaints, min/max changes, a stop, a record failure) reaches the UI thread queued,
@@ -56,6 +57,7 @@ class CQuavern10View final : public QWidget {
     const QImage& Surface() const { return surface_; }
     CToolsDlg& ToolsDialog() const { return *tools_; }
     CDetailDlg& DetailDialog() const { return *detail_; }
+    CSpectrumDlg& SpectrumDialog() const { return *spectrum_; }
 
     // Command handlers. An index is the position of the box entry the user picked.
     void OnSetDevice(int index);
@@ -69,6 +71,7 @@ class CQuavern10View final : public QWidget {
     void OnAppAbout();
     void OnShowSettings();
     void OnShowDetails();
+    void OnShowSpectrum();
     void OnScreenshot();
 
     // Told when a change of the attached sensors drops the chosen sensor, or lists it again;
@@ -119,6 +122,7 @@ class CQuavern10View final : public QWidget {
 
     CToolsDlg* tools_;  // child windows, made hidden with the view
     CDetailDlg* detail_;
+    CSpectrumDlg* spectrum_;
 
     RepaintClock repaintClock_{*this};
     TraceViewState viewState_;

@@ -166,7 +166,7 @@ class FrameFixture : public ::testing::Test {
         const bool boxes = SensorBox()->isEnabled();
         EXPECT_EQ(RangeBox()->isEnabled(), boxes);
         EXPECT_EQ(BandwidthBox()->isEnabled(), boxes);
-        for (const QAction* always : {a.exit, a.showDetails, a.showSettings}) {
+        for (const QAction* always : {a.exit, a.showDetails, a.showSettings, a.showSpectrum}) {
             EXPECT_TRUE(always->isEnabled()) << always->objectName().toStdString();
         }
         return {files, a.startStop->isEnabled(), boxes};
@@ -279,8 +279,8 @@ TEST_F(ScriptedFrameTest, TheToolbarHoldsItsButtonsInOrderThenTheThreeBoxes) {
     for (const QAction* action : Bar().actions()) {
         order << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     }
-    const QStringList buttons{"57600", "57601", "57603", "|",     "32782", "32783",
-                              "32779", "32784", "|",     "32785", "57664", "|"};
+    const QStringList buttons{"57600", "57601", "57603", "|",     "32782", "32783", "32779",
+                              "32786", "32784", "|",     "32785", "57664", "|"};
     ASSERT_EQ(order.size(), buttons.size() + 1);
     EXPECT_EQ(order.mid(0, buttons.size()), buttons);
     EXPECT_EQ(Bar().iconSize(), QSize(24, 23));
@@ -340,6 +340,12 @@ TEST_F(ScriptedFrameTest, EveryCommandCarriesItsTextsShortcutAndPlace) {
          {}},
         {a.about, 57664, "About Quavern...", "About", "About", {}},
         {a.showDetails, 32779, "Show details", "Show details for all axis", "Show details", {}},
+        {a.showSpectrum,
+         32786,
+         "Show spectrum",
+         "Show the vibration spectrum for all axis",
+         "Show spectrum",
+         {}},
         {a.showSettings,
          32782,
          "Show settings",

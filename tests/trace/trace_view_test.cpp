@@ -19,6 +19,7 @@
 #include "trace/main_frame.h"
 #include "trace/main_toolbar.h"
 #include "trace/quavern_view.h"
+#include "trace/spectrum_dlg.h"
 #include "trace/tools_dlg.h"
 
 namespace tarvik::trace {
@@ -113,6 +114,18 @@ TEST_F(TraceViewTest, APaintDrawsTheNewestReportsAsThePlainDrawingDoes) {
     SecondMarkLabels labels(MakeLabelFont());
     DrawTracePass(expected, pass, labels);
     EXPECT_TRUE(View().Surface() == expected);
+}
+
+TEST_F(TraceViewTest, TheSpectrumCommandShowsTheOpenedLogsSpectrumAndNewClearsIt) {
+    CSpectrumDlg& spectrum = View().SpectrumDialog();
+    frame->Actions().showSpectrum->trigger();
+    EXPECT_TRUE(spectrum.isVisible());
+    EXPECT_EQ(spectrum.Shown().Bins(), 513u);
+    EXPECT_GT(spectrum.Shown().amplitude[0][1], 0);
+
+    frame->Actions().newView->trigger();
+    Paint();
+    EXPECT_EQ(spectrum.Shown().amplitude[0][1], 0) << "the neutral reports hold no vibration";
 }
 
 TEST_F(TraceViewTest, DraggingRightGoesBackFiveReportsPerMoveUntilTheStoreWouldEnd) {

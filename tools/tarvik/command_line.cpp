@@ -20,7 +20,7 @@ namespace {
 struct CommandSyntax {
     std::string_view name;
     Command command;
-    bool takesSerial;
+    std::string_view operand;  // SERIAL, LOG or none
     bool takesCode;
     std::span<const std::string_view> options;
 };
@@ -31,22 +31,28 @@ constexpr std::array<std::string_view, 1> kStreamOptions{"--count"};
 constexpr std::array<std::string_view, 3> kCaptureOptions{"--count", "--output", "--force"};
 constexpr std::array<std::string_view, 1> kUdevRuleOptions{"--install"};
 
+constexpr std::array<std::string_view, 5> kSpectrumOptions{"--segment", "--last", "--density",
+                                                           "--output", "--force"};
+
+constexpr std::string_view kSerial = "SERIAL";
+
+constexpr std::array<CommandSyntax, 10> kCommands{{
+    {"list", Command::List, {}, false, {}},
+    {"record", Command::Record, kSerial, false, kRecordOptions},
+    {"stream", Command::Stream, kSerial, false, kStreamOptions},
+    {"capture", Command::Capture, kSerial, false, kCaptureOptions},
+    {"settings", Command::Settings, kSerial, false, {}},
+    {"set-range", Command::SetRange, kSerial, true, {}},
+    {"set-bandwidth", Command::SetBandwidth, kSerial, true, {}},
+    {"devices", Command::Devices, {}, false, {}},
+    {"udev-rule", Command::UdevRule, {}, false, kUdevRuleOptions},
+    {"spectrum", Command::Spectrum, "LOG", false, kSpectrumOptions},
+}};
+
 // Options that take no value.
 bool IsSwitch(std::string_view name) {
-    return name == "--force" || name == "--install";
+    return name == "--force" || name == "--install" || name == "--density";
 }
-
-constexpr std::array<CommandSyntax, 9> kCommands{{
-    {"list", Command::List, false, false, {}},
-    {"record", Command::Record, true, false, kRecordOptions},
-    {"stream", Command::Stream, true, false, kStreamOptions},
-    {"capture", Command::Capture, true, false, kCaptureOptions},
-    {"settings", Command::Settings, true, false, {}},
-    {"set-range", Command::SetRange, true, true, {}},
-    {"set-bandwidth", Command::SetBandwidth, true, true, {}},
-    {"devices", Command::Devices, false, false, {}},
-    {"udev-rule", Command::UdevRule, false, false, kUdevRuleOptions},
-}};
 
 // What is wrong with the command line, if anything.
 using Problem = std::optional<std::string>;
@@ -92,7 +98,13 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
         if (!value.empty()) {
             return "option " + std::string(name) + " takes no value";
         }
-        (name == "--force" ? invocation.replaceOutput : invocation.install) = true;
+        if (name == "--force") {
+            invocation.replaceOutput = true;
+        } else if (name == "--install") {
+            invocation.install = true;
+        } else {
+            invocation.density = true;
+        }
         return std::nullopt;
     }
     if (name == "--output") {
@@ -113,10 +125,20 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
         invocation.interval = std::chrono::milliseconds(*number);
         return std::nullopt;
     }
-    if (!number || *number < 1) {
-        return "--count must be a whole number from 1 up, not " + Quoted(value);
+    if (name == "--segment") {
+        if (!number || *number < 0 ||
+            !spectrum::IsSegmentLength(static_cast<std::size_t>(*number))) {
+            return "--segment must be a power of two from " +
+                   std::to_string(spectrum::kShortestSegment) + " to " +
+                   std::to_string(spectrum::kLongestSegment) + ", not " + Quoted(value);
+        }
+        invocation.segment = static_cast<std::size_t>(*number);
+        return std::nullopt;
     }
-    invocation.count = *number;
+    if (!number || *number < 1) {
+        return std::string(name) + " must be a whole number from 1 up, not " + Quoted(value);
+    }
+    (name == "--last" ? invocation.last : invocation.count) = *number;
     return std::nullopt;
 }
 
@@ -136,8 +158,8 @@ class CommandLineReader {
             CommandOptions& command = commands_[i];
             command.app = app_.add_subcommand(std::string(syntax.name));
             command.app->allow_extras();
-            if (syntax.takesSerial) {
-                command.serial = command.app->add_option("SERIAL");
+            if (!syntax.operand.empty()) {
+                command.operand = command.app->add_option(std::string(syntax.operand));
             }
             if (syntax.takesCode) {
                 command.code = command.app->add_option("CODE");
@@ -174,7 +196,7 @@ class CommandLineReader {
   private:
     struct CommandOptions {
         CLI::App* app = nullptr;
-        CLI::Option* serial = nullptr;
+        CLI::Option* operand = nullptr;  // the SERIAL or the LOG
         CLI::Option* code = nullptr;
     };
 
@@ -214,11 +236,12 @@ class CommandLineReader {
                                const std::optional<std::string>& valueless,
                                Invocation& invocation) {
         invocation.command = syntax.command;
-        if (command.serial != nullptr) {
-            if (command.serial->count() == 0) {
-                return Quoted(syntax.name) + " needs a SERIAL";
+        if (command.operand != nullptr) {
+            if (command.operand->count() == 0) {
+                return Quoted(syntax.name) + " needs a " + std::string(syntax.operand);
             }
-            invocation.serial = command.serial->results().front();
+            (syntax.operand == kSerial ? invocation.serial : invocation.logPath) =
+                command.operand->results().front();
         }
         if (command.code != nullptr) {
             if (command.code->count() == 0) {
@@ -318,6 +341,20 @@ std::string UsageText() {
            "  udev-rule [--install]        the udev rule for the identifiers in force; with\n"
            "                               --install (as root) write it to /etc/udev/rules.d,\n"
            "                               reload udev and trigger the hidraw devices\n"
+           "  spectrum LOG [--segment N] [--last N] [--density] [--output FILE [--force]]\n"
+           "                               the vibration spectrum of a report log's data lines\n"
+           "                               (all, or the newest N): CSV \"frequency_hz,x,y,z\", "
+           "one\n"
+           "                               line per bin from 0 Hz, amplitudes in counts or with\n"
+           "                               --density counts² per Hz; Welch's method with Hann\n"
+           "                               segments of N reports (a power of two, " +
+           std::to_string(spectrum::kShortestSegment) + " to " +
+           std::to_string(spectrum::kLongestSegment) +
+           ",\n"
+           "                               default " +
+           std::to_string(spectrum::kDefaultSegment) +
+           ") overlapping by half; each axis's\n"
+           "                               strongest peak goes to standard error\n"
            "\n"
            "Options, before the command:\n"
            "  --simulate                   run on the default set of simulated sensors\n"
@@ -330,9 +367,10 @@ std::string UsageText() {
            "seconds shows its progress on standard error when that is a terminal.\n"
            "\n"
            "Exit status: 0 done, 1 no such sensor or a failure (also a sensor that went away\n"
-           "during record, stream or capture: the lines taken until then stay whole), 2 a usage\n"
-           "error or an output file that exists already. devices exits with 0 when it found a\n"
-           "usable sensor, else 1.\n"
+           "during record, stream or capture: the lines taken until then stay whole, and a log\n"
+           "without a segment's worth of reports in one block), 2 a usage error or an output\n"
+           "file that exists already. devices exits with 0 when it found a usable sensor, else\n"
+           "1.\n"
            "\n"
            "The sensors' USB identifiers come from the file TARVIK_SENSORS_CONF names, else from\n"
            "$XDG_CONFIG_HOME/tarvik/sensors.conf (~/.config/...), else from " +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "backends/backend_options.h"
+#include "spectrum/segment_length.h"
 
 // The tool's command line: global options, then a command with its serial and options.
 namespace tarvik::cli {
@@ -21,7 +23,8 @@ enum class Command {
     SetRange,
     SetBandwidth,
     Devices,
-    UdevRule
+    UdevRule,
+    Spectrum
 };
 
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
@@ -36,6 +39,10 @@ struct Invocation {
     bool replaceOutput = false;             // --force: an existing output file may be replaced
     int code = 0;                           // of set-range and set-bandwidth
     bool install = false;                   // udev-rule --install
+    std::string logPath;                    // of spectrum, as typed
+    std::size_t segment = spectrum::kDefaultSegment;  // reports per spectrum segment
+    std::optional<std::int64_t> last;                 // none: every report of the log
+    bool density = false;  // --density: counts² per Hz instead of counts
 };
 
 struct ParsedCommandLine {

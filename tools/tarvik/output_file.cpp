@@ -1,6 +1,12 @@
 #include "tools/tarvik/output_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+
+#include "platform/last_error.h"
+#include "platform/unique_fd.h"
 
 namespace tarvik::cli {
 
@@ -37,6 +43,23 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
             kExitUsage);
     }
     return std::nullopt;
+}
+
+std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text) {
+    const int existing = ExistingOutput(invocation) == ExistingFile::Refuse ? O_EXCL : O_TRUNC;
+    platform::UniqueFd file(
+        ::open(invocation.outputPath->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | existing, 0666));
+    if (!file.IsOpen()) {
+        return platform::LastError();
+    }
+    while (!text.empty()) {
+        const ssize_t written = ::write(file.Get(), text.data(), text.size());
+        if (written < 0 && errno != EINTR) {
+            return platform::LastError();
+        }
+        text.remove_prefix(written < 0 ? 0 : static_cast<std::size_t>(written));
+    }
+    return file.Close();
 }
 
 int OutputExists(const Console& console, const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "sensor/utf16_text_writer.h"
 #include "tools/tarvik/command_line.h"
@@ -19,6 +21,9 @@ ExistingFile ExistingOutput(const Invocation& invocation);
 // the message; none when the command may go on. The file is still created with
 // ExistingOutput(), so one that appears in between is refused too.
 std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Console& console);
+
+// Writes `text` as the whole output file, made as ExistingOutput() says.
+std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text);
 
 // The message for an output file that exists; returns kExitUsage.
 int OutputExists(const Console& console, const std::string& path);

@@ -57,6 +57,25 @@ TEST(TarvikCommandLineTest, UdevRulePrintsTheRuleUnlessToldToInstallIt) {
     EXPECT_EQ(Parse({"--simulate", "devices"}).invocation.command, Command::Devices);
 }
 
+TEST(TarvikCommandLineTest, SpectrumTakesALogAndItsOptions) {
+    const ParsedCommandLine defaults = Parse({"spectrum", "a log.txt"});
+    ASSERT_EQ(defaults.action, Action::RunCommand) << defaults.error;
+    EXPECT_EQ(defaults.invocation.command, Command::Spectrum);
+    EXPECT_EQ(defaults.invocation.logPath, "a log.txt");
+    EXPECT_EQ(defaults.invocation.segment, 1024u);
+    EXPECT_EQ(defaults.invocation.last, std::nullopt);
+    EXPECT_FALSE(defaults.invocation.density);
+
+    const ParsedCommandLine parsed = Parse({"spectrum", "l", "--segment", "65536", "--last=7",
+                                            "--density", "--output", "o.csv", "--force"});
+    ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
+    EXPECT_EQ(parsed.invocation.segment, 65536u);
+    EXPECT_EQ(parsed.invocation.last, 7);
+    EXPECT_TRUE(parsed.invocation.density);
+    EXPECT_EQ(parsed.invocation.outputPath, "o.csv");
+    EXPECT_TRUE(parsed.invocation.replaceOutput);
+}
+
 TEST(TarvikCommandLineTest, RecordDefaultsToOneSampleEvery100MsOnStandardOutput) {
     const ParsedCommandLine parsed = Parse({"record", "P1"});
     ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
@@ -164,6 +183,14 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
         {{"udev-rule", "--install=yes"}, "option --install takes no value"},
         {{"udev-rule", "--install", "--install"}, "option --install given more than once"},
         {{"devices", "--install"}, "'devices' takes no argument '--install'"},
+        {{"spectrum"}, "'spectrum' needs a LOG"},
+        {{"spectrum", "l", "--segment", "32"}, "--segment must be a power of two from 64 to 65536"},
+        {{"spectrum", "l", "--segment", "1000"}, "not '1000'"},
+        {{"spectrum", "l", "--segment", "131072"}, "not '131072'"},
+        {{"spectrum", "l", "--last", "0"}, "--last must be a whole number from 1 up, not '0'"},
+        {{"spectrum", "l", "--density=yes"}, "option --density takes no value"},
+        {{"spectrum", "l", "--count", "2"}, "'spectrum' takes no argument '--count'"},
+        {{"spectrum", "l", "--force"}, "--force only goes with --output"},
     };
     for (const UsageErrorCase& c : cases) {
         SCOPED_TRACE(Bracketed(c.arguments));

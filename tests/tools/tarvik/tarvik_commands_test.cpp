@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "sim/simulation_scenario.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_sensor.h"
+#include "tests/support/sine_reports.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
 #include "tests/tools/tarvik/line_text.h"
@@ -574,6 +577,110 @@ TEST(TarvikUnplugTest, ASensorUnpluggedDuringTheRunEndsItWithStatusOneAndItsLine
             EXPECT_EQ(c.arguments[0] == "record" ? AfterTime(line) : line, c.fields);
         }
     }
+}
+
+// The strongest X, Y and Z rows of spectrum CSV: their bin numbers.
+std::array<std::size_t, 3> StrongestRows(const std::string& csv) {
+    std::array<std::size_t, 3> rows{};
+    std::array<double, 3> strongest{};
+    std::vector<std::string> lines = Lines(csv);
+    for (std::size_t row = 1; row < lines.size(); ++row) {
+        std::istringstream fields(lines[row]);
+        std::string field;
+        std::getline(fields, field, ',');
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            std::getline(fields, field, ',');
+            if (row > 1 && std::stod(field) > strongest[axis]) {
+                strongest[axis] = std::stod(field);
+                rows[axis] = row - 1;
+            }
+        }
+    }
+    return rows;
+}
+
+// "x: strongest peak F Hz, A counts": F and A.
+std::pair<double, double> PeakOf(const std::string& line) {
+    double frequency = 0;
+    double amplitude = 0;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%*c: strongest peak %lf Hz, %lf", &frequency, &amplitude),
+              2)
+        << line;
+    return {frequency, amplitude};
+}
+
+TEST(TarvikSpectrumTest, FindsASineOnXAndAnotherOnZAtTheirFrequenciesAndAmplitudes) {
+    const TempDir dir;
+    testing::WriteReportLog(dir / "log",
+                            {testing::SineReports(16384, {{0, 10, 1000}, {2, 23, 300}})});
+    sim::SimulatedBus bus(sim::SimulationScenario{});
+    const ToolOutcome outcome = RunTool(bus, {"spectrum", (dir / "log").string()});
+    ASSERT_EQ(outcome.status, kExitSuccess) << outcome.err;
+
+    const std::vector<std::string> lines = Lines(outcome.out);
+    ASSERT_EQ(lines.size(), 514u);  // the header and 513 bins
+    EXPECT_EQ(lines[0], "frequency_hz,x,y,z");
+    EXPECT_EQ(lines[1].substr(0, 2), "0,");
+    EXPECT_EQ(lines[513].substr(0, 5), "62.5,");
+    const double binWidth = 125.0 / 1024;
+    const std::array<std::size_t, 3> rows = StrongestRows(outcome.out);
+    EXPECT_EQ(rows[0], std::lround(10 / binWidth));
+    EXPECT_EQ(rows[2], std::lround(23 / binWidth));
+
+    const std::vector<std::string> peaks = Lines(outcome.err);
+    ASSERT_EQ(peaks.size(), 3u) << outcome.err;
+    const auto [xFrequency, xAmplitude] = PeakOf(peaks[0]);
+    const auto [zFrequency, zAmplitude] = PeakOf(peaks[2]);
+    EXPECT_NEAR(xFrequency, 10, binWidth);
+    EXPECT_NEAR(xAmplitude, 1000, 20);
+    EXPECT_NEAR(zFrequency, 23, binWidth);
+    EXPECT_NEAR(zAmplitude, 300, 6);
+    EXPECT_EQ(peaks[1].substr(0, 3), "y: ");
+}
+
+TEST(TarvikSpectrumTest, WritesDensitiesOfTheNewestReportsToAnOutputFileOnlyWithForceOverAnother) {
+    const TempDir dir;
+    const std::string log = (dir / "log").string();
+    const std::string csv = (dir / "out.csv").string();
+    testing::WriteReportLog(log, {testing::SineReports(5000, {{1, 5, 100}})});
+    sim::SimulatedBus bus(sim::SimulationScenario{});
+    const std::vector<std::string_view> arguments = {
+        "spectrum", log, "--density", "--last", "512", "--segment", "256", "--output", csv};
+
+    const ToolOutcome written = RunTool(bus, arguments);
+    ASSERT_EQ(written.status, kExitSuccess) << written.err;
+    EXPECT_EQ(written.out, "");
+    const std::string text = testing::ReadBytes(csv);
+    EXPECT_EQ(Lines(text).size(), 130u);
+    EXPECT_NE(written.err.find("y: strongest peak 4.88 Hz, "), std::string::npos) << written.err;
+    EXPECT_NE(written.err.find(" counts²/Hz"), std::string::npos) << written.err;
+
+    const ToolOutcome refused = RunTool(bus, arguments);
+    EXPECT_EQ(refused.status, kExitUsage);
+    EXPECT_EQ(refused.err, "tarvik: '" + csv + "' exists already; add --force to replace it\n");
+
+    std::vector<std::string_view> forced = arguments;
+    forced.push_back("--force");
+    forced[4] = "4096";
+    EXPECT_EQ(RunTool(bus, forced).status, kExitSuccess);
+    EXPECT_NE(testing::ReadBytes(csv), text);
+}
+
+TEST(TarvikSpectrumTest, ALogWithoutOneSegmentInABlockIsAnErrorNamingTheFile) {
+    const TempDir dir;
+    const std::string log = (dir / "short").string();
+    testing::WriteReportLog(log, {testing::SineReports(1000, {}), testing::SineReports(1000, {})});
+    sim::SimulatedBus bus(sim::SimulationScenario{});
+    const ToolOutcome tooShort = RunTool(bus, {"spectrum", log});
+    EXPECT_EQ(tooShort.status, kExitFailure);
+    EXPECT_EQ(tooShort.out, "");
+    EXPECT_EQ(tooShort.err, "tarvik: the report log '" + log +
+                                "' holds no 1024 reports in one block to analyse (2000 reports "
+                                "read)\n");
+
+    const ToolOutcome missing = RunTool(bus, {"spectrum", (dir / "none").string()});
+    EXPECT_EQ(missing.status, kExitFailure);
+    EXPECT_NE(missing.err.find("cannot read the report log '"), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/sine_reports.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
 #include "tests/tools/tarvik/line_text.h"
@@ -125,6 +126,16 @@ TEST(TarvikProgramTest, RunsTheCommandsOnAScenarioFile) {
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err.empty(), c.status == 0) << outcome.err;
     }
+}
+
+TEST(TarvikProgramTest, SpectrumOfAReportLogGoesToStandardOutputWithPeaksOnStandardError) {
+    TempDir dir;
+    testing::WriteReportLog(dir / "log", {testing::SineReports(256, {{0, 25, 100}})});
+    const ToolOutcome outcome =
+        RunTarvik(dir, {"spectrum", (dir / "log").string(), "--segment", "64"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(Lines(outcome.out).size(), 34u);
+    EXPECT_EQ(outcome.err.substr(0, 34), "x: strongest peak 25.00 Hz, 100.0 ") << outcome.err;
 }
 
 TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {

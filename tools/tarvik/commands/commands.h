@@ -20,6 +20,8 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
 // settings, set-range and set-bandwidth.
 int SettingsCommand(platform::DeviceServices& services, const Invocation& invocation,
                     const Console& console);
+// The spectrum of a report log; it needs no sensor.
+int SpectrumCommand(const Invocation& invocation, const Console& console);
 
 // What is on the bus and why each HID interface is or is not a usable sensor.
 int DevicesCommand(platform::DeviceServices& services, const Console& console);

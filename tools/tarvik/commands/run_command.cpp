@@ -23,6 +23,8 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
             return DevicesCommand(services, console);
         case Command::UdevRule:
             return UdevRuleCommand(invocation, console, {.asRoot = ::geteuid() == 0});
+        case Command::Spectrum:
+            return SpectrumCommand(invocation, console);
     }
     return kExitUsage;
 }

@@ -1,0 +1,151 @@
+#include "trace/spectrum_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QThread>
+
+#include "trace/core/report_store.h"
+#include "trace/core/spectrum_span.h"
+#include "trace/spectrum_plot.h"
+#include "ui/dialog_units.h"
+#include "ui/template_controls.h"
+
+namespace tarvik::trace {
+
+namespace {
+
+constexpr int kTemplateWidth = 420;
+constexpr int kTemplateHeight = 250;
+constexpr int kPlotId = 1023;
+
+QComboBox* MakeChoiceBox(int id, const QRect& rect, std::span<const std::size_t> choices,
+                         std::size_t selected, QWidget* parent) {
+    QComboBox* box = ui::MakeDropDownList(id, rect, parent);
+    const QLocale english(QLocale::English);
+    for (const std::size_t choice : choices) {
+        box->addItem(english.toString(static_cast<qulonglong>(choice)),
+                     QVariant::fromValue(static_cast<qulonglong>(choice)));
+    }
+    box->setCurrentIndex(box->findData(QVariant::fromValue(static_cast<qulonglong>(selected))));
+    return box;
+}
+
+std::size_t Chosen(const QComboBox* box) {
+    return static_cast<std::size_t>(box->currentData().toULongLong());
+}
+
+}  // namespace
+
+CSpectrumDlg::CSpectrumDlg(const ReportStore& store, QWidget* parent)
+    : ToolWindow(parent, kTemplateId, QStringLiteral("Spectrum"), kTemplateWidth, kTemplateHeight),
+      store_(store) {
+    CreateControls();
+    followTimer_.setInterval(kFollowPeriodMs);
+    connect(&followTimer_, &QTimer::timeout, this, &CSpectrumDlg::Restale);
+}
+
+void CSpectrumDlg::CreateControls() {
+    const ui::DialogUnits units(font());
+    plot_ = new SpectrumPlot(this);
+    plot_->setObjectName(ui::IdName(kPlotId));
+    plot_->setGeometry(units.Rect(7, 7, 406, 200));
+
+    ui::MakeLabel(QStringLiteral("Segment"), units.Rect(7, 214, 32, 10),
+                  Qt::AlignLeft | Qt::AlignVCenter, this);
+    segmentBox_ = MakeChoiceBox(kSegmentBoxId, units.Rect(40, 212, 40, 80), kSpectrumSegments,
+                                kDefaultSpectrumSegment, this);
+    ui::MakeLabel(QStringLiteral("Span"), units.Rect(88, 214, 20, 10),
+                  Qt::AlignLeft | Qt::AlignVCenter, this);
+    spanBox_ = MakeChoiceBox(kSpanBoxId, units.Rect(110, 212, 48, 80), kSpectrumSpans,
+                             kDefaultSpectrumSpan, this);
+    ui::MakeLabel(QStringLiteral("reports"), units.Rect(161, 214, 30, 10),
+                  Qt::AlignLeft | Qt::AlignVCenter, this);
+    connect(segmentBox_, &QComboBox::activated, this, &CSpectrumDlg::Restale);
+    connect(spanBox_, &QComboBox::activated, this, &CSpectrumDlg::Restale);
+
+    const char* names[] = {"X", "Y", "Z"};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        auto* show = new QCheckBox(QString::fromLatin1(names[axis]), this);
+        show->setObjectName(ui::IdName(kShowXId + static_cast<int>(axis)));
+        show->setGeometry(units.Rect(200 + 26 * static_cast<int>(axis), 213, 24, 12));
+        show->setChecked(true);
+        connect(show, &QCheckBox::toggled, this,
+                [this, axis](bool shown) { plot_->SetAxisShown(axis, shown); });
+    }
+    auto* logarithmic = new QCheckBox(QStringLiteral("Logarithmic"), this);
+    logarithmic->setObjectName(ui::IdName(kLogarithmicId));
+    logarithmic->setGeometry(units.Rect(290, 213, 60, 12));
+    logarithmic->setChecked(true);
+    connect(logarithmic, &QCheckBox::toggled, plot_, &SpectrumPlot::SetLogarithmic);
+
+    QLabel* readOut = ui::MakeLabel({}, kReadOutId, units.Rect(7, 230, 406, 12),
+                                    Qt::AlignLeft | Qt::AlignVCenter, this);
+    connect(plot_, &SpectrumPlot::ReadOutChanged, readOut, &QLabel::setText);
+}
+
+void CSpectrumDlg::SetMeasuring(bool measuring) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    measuring_ = measuring;
+    if (measuring) {
+        newest_ = report_log::kReportStoreSize - 1;
+        if (isVisible()) {
+            followTimer_.start();
+        }
+    } else {
+        followTimer_.stop();
+    }
+    Restale();
+}
+
+void CSpectrumDlg::ShowSpanEndingAt(std::size_t newestIndex) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (measuring_ || newestIndex == newest_) {
+        return;
+    }
+    newest_ = newestIndex;
+    Restale();
+}
+
+void CSpectrumDlg::StoreChanged() {
+    Restale();
+}
+
+const spectrum::Spectrum& CSpectrumDlg::Shown() const {
+    return plot_->Shown();
+}
+
+void CSpectrumDlg::Restale() {
+    stale_ = true;
+    AnalyseIfShown();
+}
+
+void CSpectrumDlg::AnalyseIfShown() {
+    if (!stale_ || !isVisible()) {
+        return;
+    }
+    const ReportSpan span = SpectrumSpan(newest_, Chosen(spanBox_));
+    copied_.resize(span.count);
+    copied_.resize(store_.CopyRange(span.firstIndex, copied_));
+    const std::size_t segment = Chosen(segmentBox_);
+    plot_->SetEmptyText(
+        QStringLiteral("The span holds less than one segment of %1 reports.").arg(segment));
+    plot_->Show(spectrum::AnalyseReports(copied_, segment));
+    stale_ = false;
+}
+
+void CSpectrumDlg::showEvent(QShowEvent* event) {
+    ToolWindow::showEvent(event);
+    if (measuring_) {
+        followTimer_.start();
+    }
+    AnalyseIfShown();
+}
+
+void CSpectrumDlg::hideEvent(QHideEvent* event) {
+    followTimer_.stop();
+    ToolWindow::hideEvent(event);
+}
+
+}  // namespace tarvik::trace

@@ -1,0 +1,230 @@
+#include "trace/spectrum_plot.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "spectrum/segment_length.h"
+#include "spectrum/spectrum_peak.h"
+
+namespace tarvik::trace {
+
+namespace {
+
+// The traces' colours: X red, Y green, Z blue.
+const std::array<QColor, 3> kAxisColours{QColor(192, 0, 0), QColor(0, 100, 0), QColor(0, 0, 255)};
+const std::array<QString, 3> kAxisNames{QStringLiteral("X"), QStringLiteral("Y"),
+                                        QStringLiteral("Z")};
+const QColor kGrid(220, 220, 220);
+const QColor kFrame(120, 120, 120);
+
+constexpr double kHighestHz = spectrum::kReportRateHz / 2;
+constexpr int kLeftMargin = 56;
+constexpr int kRightMargin = 12;
+constexpr int kTopMargin = 18;  // the caption's line
+constexpr int kBottomMargin = 22;
+
+QString ValueText(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+double XOf(const QRect& area, double hz) {
+    return area.left() + area.width() * hz / kHighestHz;
+}
+
+double YOf(const QRect& area, const SpectrumValueAxis& axis, double value) {
+    return area.bottom() - area.height() * axis.FractionOf(value);
+}
+
+}  // namespace
+
+SpectrumPlot::SpectrumPlot(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SpectrumPlot::Show(spectrum::Spectrum spectrum) {
+    spectrum_ = std::move(spectrum);
+    update();
+    TellReadOut();
+}
+
+void SpectrumPlot::SetAxisShown(std::size_t axis, bool shown) {
+    shown_[axis] = shown;
+    update();
+    TellReadOut();
+}
+
+void SpectrumPlot::SetLogarithmic(bool logarithmic) {
+    logarithmic_ = logarithmic;
+    update();
+}
+
+void SpectrumPlot::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    update();
+}
+
+QRect SpectrumPlot::PlotArea() const {
+    return rect().adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
+}
+
+void SpectrumPlot::DrawGrid(QPainter& painter, const SpectrumValueAxis& valueAxis) const {
+    const QRect area = PlotArea();
+    painter.fillRect(rect(), Qt::white);
+    // Every 5 Hz, labelled every 10 Hz; the value axis's steps.
+    const QFontMetrics metrics(font());
+    for (int hz = 0; hz <= static_cast<int>(kHighestHz); hz += 5) {
+        const double x = XOf(area, hz);
+        painter.setPen(kGrid);
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        if (hz % 10 == 0) {
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(x - 30, area.bottom() + 3, 60, metrics.height()),
+                             Qt::AlignHCenter | Qt::AlignTop, QString::number(hz));
+        }
+    }
+    painter.drawText(QRectF(area.right() - 60, area.bottom() + 3, 60, metrics.height()),
+                     Qt::AlignRight | Qt::AlignTop, QStringLiteral("Hz"));
+    for (const double value : valueAxis.GridValues()) {
+        const double y = YOf(area, valueAxis, value);
+        painter.setPen(kGrid);
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, y - metrics.height() / 2.0, kLeftMargin - 4, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, ValueText(value));
+    }
+    painter.setPen(kFrame);
+    painter.drawRect(area);
+    painter.drawText(QRectF(area.left(), 0, area.width(), kTopMargin),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     valueAxis.logarithmic ? QStringLiteral("amplitude, counts (logarithmic)")
+                                           : QStringLiteral("amplitude, counts"));
+}
+
+void SpectrumPlot::paintEvent(QPaintEvent*) {
+    const QRect area = PlotArea();
+    const auto xOf = [&](double hz) { return XOf(area, hz); };
+    double largest = 0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (shown_[axis] && spectrum_.Bins() > 1) {
+            // Above the first bin, as the peaks are.
+            const auto& values = spectrum_.amplitude[axis];
+            largest = std::max(largest, *std::max_element(values.begin() + 1, values.end()));
+        }
+    }
+    const SpectrumValueAxis valueAxis = ChooseValueAxis(largest, logarithmic_);
+    const auto yOf = [&](double value) { return YOf(area, valueAxis, value); };
+
+    // The grid and its texts change only with the size and the scale: drawn once for them.
+    if (grid_.size() != size() * devicePixelRatioF() || gridAxis_ != valueAxis) {
+        grid_ = QPixmap(size() * devicePixelRatioF());
+        grid_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter gridPainter(&grid_);
+        gridPainter.setFont(font());
+        DrawGrid(gridPainter, valueAxis);
+        gridAxis_ = valueAxis;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, grid_);
+    const QFontMetrics metrics(font());
+
+    if (spectrum_.Bins() == 0) {
+        painter.setPen(Qt::black);
+        painter.drawText(area, Qt::AlignCenter, emptyText_);
+        return;
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(area.adjusted(0, 0, 1, 1));
+    int legendRow = 0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (!shown_[axis]) {
+            continue;
+        }
+        const auto& values = spectrum_.amplitude[axis];
+        curve_.resize(static_cast<qsizetype>(values.size()));
+        for (std::size_t bin = 0; bin < values.size(); ++bin) {
+            curve_[static_cast<qsizetype>(bin)] =
+                QPointF(xOf(spectrum_.FrequencyOf(bin)), yOf(values[bin]));
+        }
+        // Plain lines: antialiased ones cost several times as much, four times a second.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kAxisColours[axis], 1));
+        painter.drawPolyline(curve_);
+        painter.setRenderHint(QPainter::Antialiasing);
+
+        const std::optional<spectrum::Peak> peak = spectrum::StrongestPeak(values);
+        if (!peak || peak->value <= 0) {
+            continue;  // a still axis has no peak
+        }
+        const spectrum::Tone tone = spectrum::ToneAtPeak(values, *peak, spectrum_.binWidthHz);
+        const QPointF tip(xOf(spectrum_.FrequencyOf(peak->bin)), yOf(peak->value));
+        // Above the peak, or below it where the plot's top leaves no room.
+        const double side = tip.y() - 10 < area.top() ? 1.0 : -1.0;
+        painter.setClipping(false);
+        painter.setBrush(kAxisColours[axis]);
+        painter.drawPolygon(
+            QPolygonF({tip, tip + QPointF(-5, 9 * side), tip + QPointF(5, 9 * side)}));
+        const QString label = QStringLiteral("%1  %2 Hz  %3")
+                                  .arg(kAxisNames[axis])
+                                  .arg(tone.frequencyHz, 0, 'f', 2)
+                                  .arg(tone.amplitude, 0, 'f', 1);
+        painter.drawText(tip + QPointF(7, side < 0 ? -4 : 12),
+                         QString::number(tone.frequencyHz, 'f', 2));
+        painter.drawText(QRectF(area.right() - 180, area.top() + 4 + legendRow * metrics.height(),
+                                174, metrics.height()),
+                         Qt::AlignRight | Qt::AlignTop, QStringLiteral("peak ") + label);
+        ++legendRow;
+        painter.setClipping(true);
+    }
+
+    if (const std::optional<std::size_t> bin = BinUnderPointer()) {
+        painter.setPen(QPen(kFrame, 1, Qt::DashLine));
+        const double x = xOf(spectrum_.FrequencyOf(*bin));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+}
+
+std::optional<std::size_t> SpectrumPlot::BinUnderPointer() const {
+    const QRect area = PlotArea();
+    if (!pointerX_ || spectrum_.Bins() == 0 || *pointerX_ < area.left() ||
+        *pointerX_ > area.right() || area.width() <= 0) {
+        return std::nullopt;
+    }
+    return BinAtFraction(static_cast<double>(*pointerX_ - area.left()) / area.width(),
+                         spectrum_.Bins());
+}
+
+void SpectrumPlot::TellReadOut() {
+    const std::optional<std::size_t> bin = BinUnderPointer();
+    if (!bin) {
+        Q_EMIT ReadOutChanged({});
+        return;
+    }
+    QString text = QStringLiteral("%1 Hz").arg(spectrum_.FrequencyOf(*bin), 0, 'f', 2);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (shown_[axis]) {
+            text += QStringLiteral("    %1 %2")
+                        .arg(kAxisNames[axis])
+                        .arg(spectrum_.amplitude[axis][*bin], 0, 'f', 1);
+        }
+    }
+    Q_EMIT ReadOutChanged(text + QStringLiteral(" counts"));
+}
+
+void SpectrumPlot::mouseMoveEvent(QMouseEvent* event) {
+    pointerX_ = static_cast<int>(event->position().x());
+    TellReadOut();
+    update();
+    QWidget::mouseMoveEvent(event);
+}
+
+void SpectrumPlot::leaveEvent(QEvent* event) {
+    pointerX_.reset();
+    TellReadOut();
+    update();
+    QWidget::leaveEvent(event);
+}
+
+}  // namespace tarvik::trace

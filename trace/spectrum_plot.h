@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPolygonF>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "spectrum/welch_spectrum.h"
+#include "trace/core/spectrum_scale.h"
+
+class QPainter;
+
+namespace tarvik::trace {
+
+// Draws the three axes' amplitude spectra in the traces' colours, 0 to 62.5 Hz across on a
+// labelled grid, each shown axis's strongest peak marked and listed, and a line under the
+// pointer whose frequency and values it reads out.
+class SpectrumPlot final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SpectrumPlot(QWidget* parent);
+
+    void Show(spectrum::Spectrum spectrum);
+    const spectrum::Spectrum& Shown() const { return spectrum_; }
+    void SetAxisShown(std::size_t axis, bool shown);
+    void SetLogarithmic(bool logarithmic);
+    // Said when there is nothing to show, in place of the curves.
+    void SetEmptyText(const QString& text);
+
+  Q_SIGNALS:
+    // The frequency and the shown axes' values under the pointer; empty once it left.
+    void ReadOutChanged(const QString& text);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    QRect PlotArea() const;
+    void DrawGrid(QPainter& painter, const SpectrumValueAxis& valueAxis) const;
+    std::optional<std::size_t> BinUnderPointer() const;
+    void TellReadOut();
+
+    spectrum::Spectrum spectrum_;
+    std::array<bool, 3> shown_{true, true, true};
+    bool logarithmic_ = true;
+    QString emptyText_;
+    std::optional<int> pointerX_;
+    QPolygonF curve_;  // kept, so a paint allocates nothing for it
+    QPixmap grid_;     // the grid and its texts for gridAxis_ at the current size
+    SpectrumValueAxis gridAxis_;
+};
+
+}  // namespace tarvik::trace
