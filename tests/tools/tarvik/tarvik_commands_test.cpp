@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -16,6 +15,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
 #include "tests/tools/tarvik/line_text.h"
+#include "tests/tools/tarvik/still_sensor_capture.h"
+#include "tests/tools/tarvik/tool_run.h"
 #include "tools/tarvik/commands/commands.h"
 #include "trace/core/live_record_file.h"
 
@@ -26,30 +27,6 @@ using testing::AfterTime;
 using testing::Lines;
 using testing::TempDir;
 using testing::ToolOutcome;
-
-ToolOutcome RunTool(platform::DeviceServices& services,
-                    const std::vector<std::string_view>& arguments) {
-    const ParsedCommandLine parsed = ParseCommandLine(arguments);
-    EXPECT_EQ(parsed.action, ParsedCommandLine::Action::RunCommand) << parsed.error;
-    std::ostringstream out;
-    std::ostringstream err;
-    ToolOutcome outcome;
-    outcome.status = RunCommand(services, parsed.invocation, Console{out, err});
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
-}
-
-std::unique_ptr<sim::SimulatedBus> BusOf(std::string_view json) {
-    std::string error;
-    std::optional<sim::SimulationScenario> scenario =
-        sim::ParseSimulationScenario(json, "test.json", error);
-    if (!scenario) {
-        ADD_FAILURE() << error;
-        return std::make_unique<sim::SimulatedBus>(sim::SimulationScenario{});
-    }
-    return std::make_unique<sim::SimulatedBus>(std::move(*scenario));
-}
 
 TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {
     const auto bus = BusOf(R"({"sensors": [
@@ -284,22 +261,6 @@ TEST(TarvikStreamTest, PrintsTheRawValuesOfConsecutiveStreamReports) {
     }
 }
 
-// The report log's text split at its line ends; the last line, "---END---", has none.
-std::vector<std::string> ReportLogLines(const std::string& path) {
-    return Lines(testing::ReadUtf16LeAscii(path) + "\r\n", "\r\n");
-}
-
-// "k;\t0;\t1;\t-2;\ts;": the line of a sensor that streams 8192, 8193, 8190, with the second
-// mark of every 125th report.
-std::string StillLine(int counter) {
-    const int second = counter % 125 == 0 ? counter / 125 : 0;
-    return std::to_string(counter) + ";\t0;\t1;\t-2;\t" + std::to_string(second) + ";";
-}
-
-constexpr std::string_view kStillSensor =
-    R"({"serial": "P1", "product": "TRKPRIM", "registers": {"0x35": "0x04", "0x20": "0x70"},
-        "stream": [[8192, 8193, 8190]])";
-
 TEST(TarvikCaptureTest, WritesAReportLogWithTheSensorsSettingsThatTheViewerReadsBack) {
     const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
     TempDir dir;
@@ -399,35 +360,6 @@ TEST(TarvikCaptureTest, ASensorThatGoesAwayEndsTheBlockAndFailsWithStatusOne) {
         if (toFile) {
             EXPECT_EQ(lines.back(), "---END---");
         }
-    }
-}
-
-TEST(TarvikCaptureTest, InterruptOrTerminateEndsTheBlockWithStatusZero) {
-    const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
-    TempDir dir;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        const std::string path = (dir / ("run" + std::to_string(signal) + ".csv")).string();
-        ToolOutcome outcome;
-        std::thread capture([&] { outcome = RunTool(*bus, {"capture", "P1", "--output", path}); });
-        // Once lines come, the signals only ask the capture to stop.
-        while (testing::ReadUtf16LeAscii(path).find("\r\n3;\t") == std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        std::raise(signal);
-        capture.join();
-        EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
-        EXPECT_EQ(outcome.err, "");
-        const std::vector<std::string> lines = ReportLogLines(path);
-        ASSERT_GE(lines.size(), 8u + 3 + 1);
-        for (std::size_t i = 8; i + 1 < lines.size(); ++i) {
-            EXPECT_EQ(lines[i], StillLine(static_cast<int>(i) - 7));
-        }
-        EXPECT_EQ(lines.back(), "---END---");
-
-        struct sigaction after {};
-        sigaction(signal, nullptr, &after);
-        EXPECT_EQ(after.sa_handler, SIG_DFL) << "the signal acts as before once the capture ended";
     }
 }
 
