@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/last_error.h"
+
 namespace tarvik::platform {
 
 namespace {
@@ -43,7 +45,7 @@ int ErrnoOf(DWORD error) {
 }  // namespace
 
 std::error_code LastWindowsError() {
-    return {ErrnoOf(::GetLastError()), std::system_category()};
+    return ErrnoError(ErrnoOf(::GetLastError()));
 }
 
 }  // namespace tarvik::platform

@@ -30,7 +30,7 @@ std::error_code NativeFileOps::SyncData(int fd) {
 
 std::error_code NativeFileOps::Truncate(int fd, std::uint64_t length) {
     const errno_t error = ::_chsize_s(fd, static_cast<__int64>(length));
-    return error == 0 ? std::error_code() : std::error_code(error, std::system_category());
+    return error == 0 ? std::error_code() : platform::ErrnoError(error);
 }
 
 }  // namespace tarvik

@@ -31,11 +31,9 @@ constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
 UniqueFd OpenFile(const std::filesystem::path& path, FileOpening opening, std::error_code& error) {
     const bool reading = opening == FileOpening::Read || opening == FileOpening::ReadWithoutWaiting;
-    // Others may read, write, rename and delete it meanwhile, as on Linux; DELETE lets a writer
-    // remove the file it made through its own handle.
-    const DWORD access = reading                                       ? GENERIC_READ
-                         : opening == FileOpening::WriteWithoutWaiting ? GENERIC_WRITE
-                                                                       : GENERIC_WRITE | DELETE;
+    // Others may read, write, rename and delete it meanwhile, as on Linux. Asking for no more
+    // than reading or writing keeps it open to those who share only these.
+    const DWORD access = reading ? GENERIC_READ : GENERIC_WRITE;
     const DWORD creation = opening == FileOpening::AppendNew ? CREATE_NEW : OPEN_EXISTING;
     // Backup semantics let a folder open, so that a reader can tell it is one.
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (reading ? FILE_FLAG_BACKUP_SEMANTICS : 0);
@@ -97,12 +95,35 @@ std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, std::error_code&
     return count;
 }
 
-// Deleted through the handle, so it is the file this handle holds whatever the name leads to.
-void RemoveOpenFile(int fd, const std::filesystem::path& /*path*/) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    ::SetFileInformationByHandle(HandleOf(fd), FileDispositionInfo, &disposition,
-                                 sizeof disposition);
+namespace {
+
+bool SameFile(HANDLE one, HANDLE other) {
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return ::GetFileInformationByHandle(one, &first) &&
+           ::GetFileInformationByHandle(other, &second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+}  // namespace
+
+// The name is opened for deleting and compared by file identity with the open file, so what
+// is deleted is the file that was checked.
+void RemoveOpenFile(int fd, const std::filesystem::path& path) {
+    const HANDLE named = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    if (SameFile(HandleOf(fd), named)) {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        ::SetFileInformationByHandle(named, FileDispositionInfo, &disposition, sizeof disposition);
+    }
+    ::CloseHandle(named);
 }
 
 }  // namespace tarvik

@@ -168,7 +168,7 @@ TEST(Utf16TextWriterTest, AFailedSyncIsReportedOnceByTheNextAppendOrByClose) {
         TempDir dir;
         const auto path = dir / "eio.csv";
         FaultyFileOps ops;
-        ops.syncFailure = {EIO, std::system_category()};
+        ops.syncFailure = platform::ErrnoError(EIO);
         Utf16TextWriter writer(SyncPolicy::EveryLine, ops);
         // Held, so the header's sync cannot fail before Create has returned.
         ops.HoldSyncs();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/last_error.h"
 #include "sensor/file_ops.h"
 
 namespace tarvik::testing {
@@ -29,7 +30,7 @@ class FaultyFileOps : public NativeFileOps {
         }
         if (*spaceLeft == 0) {
             written = 0;
-            return {ENOSPC, std::system_category()};
+            return platform::ErrnoError(ENOSPC);
         }
         const std::error_code error =
             NativeFileOps::Write(fd, bytes.substr(0, *spaceLeft), written);
