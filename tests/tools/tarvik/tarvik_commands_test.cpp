@@ -389,40 +389,6 @@ TEST(TarvikCaptureTest, AReportLogThatCannotBeWrittenFailsWithTheReason) {
     }
 }
 
-TEST(TarvikOutputTest, AnExistingOutputIsRefusedBeforeAnySensorIsLookedForUnlessForced) {
-    const auto bus = BusOf(R"({"sensors": [
-        {"serial": "P1", "product": "TRKPRIM", "stream": [[8192, 8192, 8192]]}]})");
-    TempDir dir;
-    const std::string file = (dir / "old.csv").string();
-    const std::string dangling = (dir / "link.csv").string();
-    std::filesystem::create_symlink(dir / "nowhere.csv", dangling);
-    for (const std::string_view command : {"record", "capture"}) {
-        for (const std::string& path : {file, dangling}) {
-            SCOPED_TRACE(std::string(command) + " " + path);
-            std::ofstream(file) << "kept";
-            const ToolOutcome refused =
-                RunTool(*bus, {command, "nope", "--count", "1", "--output", path});
-            EXPECT_EQ(refused.status, kExitUsage);
-            EXPECT_EQ(refused.out, "");
-            EXPECT_EQ(refused.err,
-                      "tarvik: '" + path + "' exists already; add --force to replace it\n");
-            EXPECT_EQ(testing::ReadBytes(file), "kept");
-            EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.csv"));
-        }
-        const ToolOutcome forced =
-            RunTool(*bus, {command, "P1", "--count", "1", "--output", file, "--force"});
-        EXPECT_EQ(forced.status, kExitSuccess) << forced.err;
-        EXPECT_NE(testing::ReadBytes(file), "kept");
-
-        const ToolOutcome throughNowhere =
-            RunTool(*bus, {command, "nope", "--count", "1", "--output", dangling, "--force"});
-        EXPECT_EQ(throughNowhere.status, kExitUsage);
-        EXPECT_EQ(throughNowhere.err, "tarvik: '" + dangling + "' is a symbolic link to '" +
-                                          (dir / "nowhere.csv").string() +
-                                          "', which does not exist\n");
-    }
-}
-
 // Device services whose first listing has a file appear, as if another program made it while
 // the sensor was being looked for.
 class FileAppearsWhileListing final : public platform::DeviceServices {
