@@ -1,6 +1,7 @@
 #include "sensor/periodic_tick.h"
 
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 
 #include "sensor/tick_timer.h"
 
@@ -22,8 +23,11 @@ struct PeriodicTick::ThreadState {
     std::atomic<bool> stopRequested{false};
     std::atomic<std::thread::id> threadId;
     // Opened once Start has stored the thread: a first callback that stops or destroys the
-    // tick must find it there.
-    std::latch started{1};
+    // tick must find it there. A mutex and condition variable rather than std::latch, whose
+    // wait loses wake-ups in MinGW's libstdc++ 12 (no futex beneath it there).
+    std::mutex startMutex;
+    std::condition_variable startGiven;
+    bool started = false;  // guarded by startMutex
 };
 
 PeriodicTick::~PeriodicTick() {
@@ -47,7 +51,11 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
     state_ = std::move(state);
     running_ = true;
     thread_ = std::thread(&PeriodicTick::Run, state_, firstDue, period, std::move(callback));
-    state_->started.count_down();
+    {
+        std::lock_guard lock(state_->startMutex);
+        state_->started = true;
+    }
+    state_->startGiven.notify_one();
     return true;
 }
 
@@ -77,7 +85,10 @@ void PeriodicTick::JoinFinishedThread() {
 void PeriodicTick::Run(std::shared_ptr<ThreadState> state, Clock::time_point firstDue,
                        std::chrono::milliseconds period, Callback callback) {
     state->threadId = std::this_thread::get_id();
-    state->started.wait();
+    {
+        std::unique_lock lock(state->startMutex);
+        state->startGiven.wait(lock, [&] { return state->started; });
+    }
     Clock::time_point due = firstDue;
     for (;;) {
         state->timer.ArmAt(due);
