@@ -70,6 +70,15 @@ TEST(ReportLogSaveTest, AFreshStoreIsSavedAsHeaderThenIndexedNeutralLinesThenEnd
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 1 + 100000);
 }
 
+TEST(ReportLogSaveTest, SaveReplacesAnEarlierFileWholeAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const auto path = dir / "earlier.csv";
+    std::ofstream(path) << "an earlier file";
+    ASSERT_FALSE(SaveReportLog(path, {}, ReportArray{}));
+    EXPECT_EQ(ReadReportLogFile(path).dataLines, kReportStoreSize);
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
 TEST(ReportLogSaveTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
     TempDir dir;
     const auto path = dir / "earlier.csv";
