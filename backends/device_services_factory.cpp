@@ -2,13 +2,12 @@
 
 #include <iostream>
 
-#include "platform/hidapi/hidapi_device_services.h"
+#include "backends/real_sensor_services.h"
 #include "platform/report_trace.h"
 #include "sim/simulated_bus.h"
 
 namespace tarvik::backends {
 
-using platform::HidapiDeviceServices;
 using platform::ReportTraceServices;
 using sim::DefaultSimulationScenario;
 using sim::LoadSimulationScenario;
@@ -28,7 +27,10 @@ std::unique_ptr<platform::DeviceServices> CreateDeviceServices(const BackendOpti
         }
         services = std::make_unique<SimulatedBus>(std::move(*scenario));
     } else {
-        services = std::make_unique<HidapiDeviceServices>();
+        services = CreateRealSensorServices(error);
+        if (!services) {
+            return nullptr;
+        }
     }
     if (options.traceReports) {
         services = std::make_unique<ReportTraceServices>(std::move(services), std::cerr);

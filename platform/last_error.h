@@ -5,9 +5,17 @@
 
 namespace tarvik::platform {
 
+// The category errno values belong to: the system's on Linux; on Windows, where the system's
+// own codes are others, the generic one, so they compare equal to std::errc there too.
+const std::error_category& ErrnoCategory();
+
+inline std::error_code ErrnoError(int value) {
+    return {value, ErrnoCategory()};
+}
+
 // What the system call that just failed left in errno.
 inline std::error_code LastError() {
-    return {errno, std::system_category()};
+    return ErrnoError(errno);
 }
 
 }  // namespace tarvik::platform

@@ -1,17 +1,12 @@
 #include "report_log/report_log_save.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <random>
 #include <string>
 
-#include "platform/last_error.h"
 #include "platform/unique_fd.h"
+#include "report_log/file_replacement.h"
 #include "report_log/report_log_error.h"
+#include "sensor/system_files.h"
 #include "sensor/utf16_text_writer.h"
 
 namespace tarvik::report_log {
@@ -21,7 +16,6 @@ namespace {
 // Lines are handed to the writer in pieces of about this many characters.
 constexpr std::size_t kPieceChars = 32 * 1024;
 
-using platform::LastError;
 using platform::UniqueFd;
 
 // Symbolic links followed before the chain counts as a loop, as the system counts them.
@@ -48,19 +42,19 @@ std::error_code FollowLinks(std::filesystem::path& path) {
 // another program holds, or that we may not write, is refused before anything is written.
 // The descriptor stays -1 when there is no target yet.
 std::error_code LockExistingTarget(const std::filesystem::path& target, UniqueFd& locked) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? std::error_code() : LastError();
+    std::error_code error;
+    locked = OpenFile(target, FileOpening::WriteWithoutWaiting, error);
+    if (!locked.IsOpen()) {
+        return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
     }
-    locked.Reset(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        return LastError();
+    FileFacts facts;
+    if ((error = FactsOfOpenFile(locked.Get(), facts))) {
+        return error;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (facts.kind != FileKind::Regular) {
         return make_error_code(ReportLogError::NotARegularFile);
     }
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? std::error_code() : LastError();
+    return LockFile(locked.Get(), FileLock::Exclusive);
 }
 
 // Makes an empty file of a fresh name in the target's folder, with the permissions a new file
@@ -69,16 +63,17 @@ std::error_code CreateTemporaryBeside(const std::filesystem::path& target,
                                       std::filesystem::path& temporary) {
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
+        std::filesystem::path name = ".";
+        name += target.filename();
+        name += "." + std::to_string(random()) + ".tmp";
         temporary = target;
-        temporary.replace_filename("." + target.filename().string() + "." +
-                                   std::to_string(random()) + ".tmp");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        temporary.replace_filename(name);
+        std::error_code error;
+        if (OpenFile(temporary, FileOpening::AppendNew, error).IsOpen()) {
             return {};
         }
-        if (errno != EEXIST) {
-            return LastError();
+        if (error != std::errc::file_exists) {
+            return error;
         }
     }
     return std::make_error_code(std::errc::file_exists);
@@ -115,16 +110,6 @@ std::error_code WriteReportLog(const std::filesystem::path& temporary,
     return writer.Close();
 }
 
-// The rename is on the medium once its folder is; a failure here leaves the new file in place
-// all the same, so it is not reported.
-void SyncFolder(const std::filesystem::path& folder) {
-    const UniqueFd fd(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() >= 0) {
-        ::fsync(fd.Get());
-    }
-}
-
 }  // namespace
 
 std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
@@ -142,19 +127,17 @@ std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLog
     if ((error = CreateTemporaryBeside(target, temporary))) {
         return error;
     }
-    if (locked.Get() >= 0) {
+    if (locked.IsOpen()) {
         // The new file keeps the permissions the earlier one had.
-        struct stat status {};
-        if (::fstat(locked.Get(), &status) == 0) {
-            ::chmod(temporary.c_str(), status.st_mode & 07777);
-        }
+        TakePermissions(locked.Get(), temporary);
     }
     error = WriteReportLog(temporary, header, reports, ops);
-    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = LastError();
+    if (!error) {
+        error = MoveOver(temporary, target, locked.IsOpen());
     }
     if (error) {
-        ::unlink(temporary.c_str());
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
         return error;
     }
     SyncFolder(target.parent_path());

@@ -1,29 +1,21 @@
 #include "sensor/bounded_file_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
-#include "platform/unique_fd.h"
+#include "sensor/system_files.h"
 
 namespace tarvik {
 
 namespace {
 
 // Up to `limit` + 1 bytes of the file, so that the caller sees when it is too large.
-std::optional<std::string> ReadAtMost(int fd, std::size_t limit) {
+std::optional<std::string> ReadAtMost(int fd, std::size_t limit, std::error_code& error) {
     std::string text;
     char chunk[64 * 1024];
     while (text.size() <= limit) {
-        const ssize_t count = ::read(fd, chunk, std::min(sizeof chunk, limit + 1 - text.size()));
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::ptrdiff_t count =
+            ReadSome(fd, chunk, std::min(sizeof chunk, limit + 1 - text.size()), error);
         if (count < 0) {
             return std::nullopt;
         }
@@ -51,29 +43,31 @@ std::optional<std::string> ReadBoundedRegularFile(const std::string& path, std::
     };
     // Without O_NONBLOCK, opening a FIFO would wait for a writer; the type is checked on the
     // open file so that the path cannot change in between.
-    const platform::UniqueFd file(
-        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    std::error_code error;
+    const platform::UniqueFd file =
+        OpenFile(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                 FileOpening::ReadWithoutWaiting, error);
     if (!file.IsOpen()) {
-        return fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
+        return fail("cannot be opened (" + error.message() + ")");
     }
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
-        return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+    FileFacts facts;
+    if ((error = FactsOfOpenFile(file.Get(), facts))) {
+        return fail("cannot be read (" + error.message() + ")");
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (facts.kind == FileKind::Folder) {
         return fail("is a folder, not a " + std::string(kind));
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (facts.kind != FileKind::Regular) {
         return fail("is not a regular file");
     }
     const std::string tooLarge = "is larger than " + SizeText(limit);
-    if (static_cast<std::uint64_t>(status.st_size) > limit) {
+    if (facts.size > limit) {
         return fail(tooLarge);
     }
     // The size may change while reading, and some files tell none.
-    auto text = ReadAtMost(file.Get(), limit);
+    auto text = ReadAtMost(file.Get(), limit, error);
     if (!text) {
-        return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return fail("cannot be read (" + error.message() + ")");
     }
     if (text->size() > limit) {
         return fail(tooLarge);

@@ -1,49 +1,9 @@
 #include "sensor/file_ops.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "platform/last_error.h"
-
 namespace tarvik {
 
-using platform::LastError;
-
-std::error_code PosixFileOps::Write(int fd, std::string_view bytes, std::size_t& written) {
-    written = 0;
-    for (;;) {
-        const ssize_t result = ::write(fd, bytes.data(), bytes.size());
-        if (result >= 0) {
-            written = static_cast<std::size_t>(result);
-            return {};
-        }
-        if (errno != EINTR) {
-            return LastError();
-        }
-    }
-}
-
-std::error_code PosixFileOps::SyncData(int fd) {
-    while (::fdatasync(fd) != 0) {
-        if (errno != EINTR) {
-            return LastError();
-        }
-    }
-    return {};
-}
-
-std::error_code PosixFileOps::Truncate(int fd, std::uint64_t length) {
-    while (::ftruncate(fd, static_cast<off_t>(length)) != 0) {
-        if (errno != EINTR) {
-            return LastError();
-        }
-    }
-    return {};
-}
-
 FileOps& SystemFileOps() {
-    static PosixFileOps ops;
+    static NativeFileOps ops;
     return ops;
 }
 

@@ -23,8 +23,8 @@ class FileOps {
     virtual std::error_code Truncate(int fd, std::uint64_t length) = 0;
 };
 
-// The system's own file operations.
-class PosixFileOps : public FileOps {
+// The system's own file operations (file_ops_posix.cpp, file_ops_windows.cpp).
+class NativeFileOps : public FileOps {
   public:
     std::error_code Write(int fd, std::string_view bytes, std::size_t& written) override;
     std::error_code SyncData(int fd) override;

@@ -44,9 +44,10 @@ IdentifierPlaces StandardIdentifierPlaces(const char* sensorsConf, const char* x
     IdentifierPlaces places;
     places.environmentFile = sensorsConf != nullptr ? sensorsConf : "";
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        places.userFile = (std::filesystem::path(xdgConfigHome) / kFileInFolder).string();
+        places.userFile = (std::filesystem::path(xdgConfigHome) / kFileInFolder).generic_string();
     } else if (home != nullptr && home[0] != '\0') {
-        places.userFile = (std::filesystem::path(home) / ".config" / kFileInFolder).string();
+        places.userFile =
+            (std::filesystem::path(home) / ".config" / kFileInFolder).generic_string();
     }
     places.systemFile = kSystemIdentifierFile;
     return places;

@@ -1,13 +1,9 @@
 #include "sensor/periodic_tick.h"
 
-#include <sys/timerfd.h>
-#include <unistd.h>
+#include <condition_variable>
+#include <mutex>
 
-#include <cerrno>
-#include <cstdint>
-#include <latch>
-
-#include "platform/unique_fd.h"
+#include "sensor/tick_timer.h"
 
 namespace tarvik {
 
@@ -18,30 +14,20 @@ using Clock = std::chrono::steady_clock;
 // A tick more than this many periods late restarts the schedule instead of catching up.
 constexpr int kResyncPeriods = 4;
 
-// Arms the timer for an absolute time of steady_clock, which is CLOCK_MONOTONIC on Linux.
-void ArmAt(int timer, Clock::time_point due) {
-    const auto ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
-    itimerspec at{};
-    at.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-    at.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-    timerfd_settime(timer, TFD_TIMER_ABSTIME, &at, nullptr);
-}
-
 }  // namespace
 
-// The thread sleeps in a blocking read of a timer descriptor rather than on a condition
-// variable: the expiry carries no timer slack, so a tick wakes as punctually as a bare absolute
-// sleep. Stop wakes the thread by letting the timer expire at once.
+// The thread sleeps on the system's timer (TickTimer). Stop wakes the thread by letting the
+// timer expire at once.
 struct PeriodicTick::ThreadState {
-    ThreadState() : timer(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) {}
-
-    const platform::UniqueFd timer;
+    TickTimer timer;
     std::atomic<bool> stopRequested{false};
     std::atomic<std::thread::id> threadId;
     // Opened once Start has stored the thread: a first callback that stops or destroys the
-    // tick must find it there.
-    std::latch started{1};
+    // tick must find it there. A mutex and condition variable rather than std::latch, whose
+    // wait loses wake-ups in MinGW's libstdc++ 12 (no futex beneath it there).
+    std::mutex startMutex;
+    std::condition_variable startGiven;
+    bool started = false;  // guarded by startMutex
 };
 
 PeriodicTick::~PeriodicTick() {
@@ -65,14 +51,18 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
     state_ = std::move(state);
     running_ = true;
     thread_ = std::thread(&PeriodicTick::Run, state_, firstDue, period, std::move(callback));
-    state_->started.count_down();
+    {
+        std::lock_guard lock(state_->startMutex);
+        state_->started = true;
+    }
+    state_->startGiven.notify_one();
     return true;
 }
 
 void PeriodicTick::Stop() {
     if (state_) {
         state_->stopRequested = true;
-        ArmAt(state_->timer.Get(), Clock::time_point(std::chrono::nanoseconds(1)));  // long past
+        state_->timer.ArmAt(Clock::time_point(std::chrono::nanoseconds(1)));  // long past
     }
     if (!OnTickThread()) {
         JoinFinishedThread();
@@ -95,21 +85,18 @@ void PeriodicTick::JoinFinishedThread() {
 void PeriodicTick::Run(std::shared_ptr<ThreadState> state, Clock::time_point firstDue,
                        std::chrono::milliseconds period, Callback callback) {
     state->threadId = std::this_thread::get_id();
-    state->started.wait();
+    {
+        std::unique_lock lock(state->startMutex);
+        state->startGiven.wait(lock, [&] { return state->started; });
+    }
     Clock::time_point due = firstDue;
     for (;;) {
-        ArmAt(state->timer.Get(), due);
+        state->timer.ArmAt(due);
         // Checked after arming: a Stop before it may have had its expiry overwritten.
         if (state->stopRequested) {
             return;
         }
-        std::uint64_t expiries = 0;
-        while (read(state->timer.Get(), &expiries, sizeof expiries) < 0) {
-            if (errno != EINTR) {
-                return;
-            }
-        }
-        if (state->stopRequested) {
+        if (!state->timer.Wait() || state->stopRequested) {
             return;
         }
         callback();

@@ -1,14 +1,9 @@
 #include "sensor/utf16_line_reader.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
-#include "platform/last_error.h"
+#include "sensor/system_files.h"
 
 namespace tarvik {
 
@@ -16,7 +11,6 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
 
-using platform::LastError;
 using platform::UniqueFd;
 
 }  // namespace
@@ -27,13 +21,14 @@ Utf16LineReader Utf16LineReader::FromBytes(std::string_view bytes, std::size_t m
 
 Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
                                           std::size_t maxLineUnits, HeldFile held) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::error_code error;
+    UniqueFd fd = OpenFile(path, FileOpening::Read, error);
     if (!fd.IsOpen()) {
-        return Utf16LineReader({}, UniqueFd(), LastError(), maxLineUnits);
+        return Utf16LineReader({}, UniqueFd(), error, maxLineUnits);
     }
     // A file a writer holds is not finished: it counts as in use.
-    if (held == HeldFile::Refuse && ::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0) {
-        return Utf16LineReader({}, UniqueFd(), LastError(), maxLineUnits);
+    if (held == HeldFile::Refuse && (error = LockFile(fd.Get(), FileLock::Shared))) {
+        return Utf16LineReader({}, UniqueFd(), error, maxLineUnits);
     }
     return Utf16LineReader({}, std::move(fd), {}, maxLineUnits);
 }
@@ -107,15 +102,9 @@ bool Utf16LineReader::Refill() {
     const std::string leftover(unread_);
     buffer_.resize(kPieceBytes);
     buffer_.replace(0, leftover.size(), leftover);
-    ssize_t count = 0;
-    do {
-        count =
-            ::read(fd_.Get(), buffer_.data() + leftover.size(), buffer_.size() - leftover.size());
-    } while (count < 0 && errno == EINTR);
+    std::ptrdiff_t count = ReadSome(fd_.Get(), buffer_.data() + leftover.size(),
+                                    buffer_.size() - leftover.size(), error_);
     if (count <= 0) {
-        if (count < 0) {
-            error_ = LastError();
-        }
         fd_.Reset();
         count = 0;
     }

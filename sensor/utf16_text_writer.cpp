@@ -1,15 +1,9 @@
 #include "sensor/utf16_text_writer.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
-#include "platform/last_error.h"
+#include "sensor/system_files.h"
 #include "sensor/utf8_text.h"
 
 namespace tarvik {
@@ -19,7 +13,6 @@ namespace {
 // AtEnd gathers this much before it writes.
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-using platform::LastError;
 using platform::UniqueFd;
 
 void PutUnit(char16_t unit, std::string& bytes) {
@@ -49,35 +42,34 @@ bool EncodeUtf16Le(std::string_view utf8, std::string& bytes) {
 }
 
 // Opens the file for appending; with `create`, makes it when it is missing and tells whether
-// this call made it. -1 with errno set when it cannot be opened.
-int OpenForWriting(const std::filesystem::path& path, bool create, ExistingFile existing,
-                   bool& created) {
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC;
+// this call made it.
+UniqueFd OpenForWriting(const std::filesystem::path& path, bool create, ExistingFile existing,
+                        bool& created, std::error_code& error) {
     created = false;
     if (!create) {
-        return ::open(path.c_str(), kFlags);
+        return OpenFile(path, FileOpening::AppendExisting, error);
     }
     if (existing == ExistingFile::Refuse) {
-        const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-        created = fd >= 0;
+        UniqueFd fd = OpenFile(path, FileOpening::AppendNew, error);
+        created = fd.IsOpen();
         return fd;
     }
     // Tried again when the file vanishes between the two opens.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
+        UniqueFd fd = OpenFile(path, FileOpening::AppendNew, error);
+        if (fd.IsOpen()) {
             created = true;
             return fd;
         }
-        if (errno != EEXIST) {
-            return -1;
+        if (error != std::errc::file_exists) {
+            return fd;
         }
-        fd = ::open(path.c_str(), kFlags);
-        if (fd >= 0 || errno != ENOENT) {
+        fd = OpenFile(path, FileOpening::AppendExisting, error);
+        if (fd.IsOpen() || error != std::errc::no_such_file_or_directory) {
             return fd;
         }
     }
-    return -1;
+    return UniqueFd();
 }
 
 }  // namespace
@@ -108,17 +100,18 @@ std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool cr
                                       ExistingFile existing) {
     Close();
     bool created = false;
-    UniqueFd fd(OpenForWriting(path, create, existing, created));
-    if (!fd.IsOpen()) {
-        return LastError();
-    }
     std::error_code error;
-    struct stat status {};
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &status) != 0) {
-        error = LastError();
+    UniqueFd fd = OpenForWriting(path, create, existing, created, error);
+    if (!fd.IsOpen()) {
+        return error;
+    }
+    FileFacts facts;
+    error = LockFile(fd.Get(), FileLock::Exclusive);
+    if (!error) {
+        error = FactsOfOpenFile(fd.Get(), facts);
     }
     // Emptied only once locked, so a file that another writer is filling stays whole.
-    const bool regular = S_ISREG(status.st_mode);
+    const bool regular = facts.kind == FileKind::Regular;
     if (!error && create && regular) {
         error = ops_.Truncate(fd.Get(), 0);
     }
@@ -128,7 +121,7 @@ std::error_code Utf16TextWriter::Open(const std::filesystem::path& path, bool cr
     fd_ = std::move(fd);
     path_ = path;
     createdHere_ = created;
-    end_ = create || !regular ? 0 : static_cast<std::uint64_t>(status.st_size);
+    end_ = create || !regular ? 0 : facts.size;
     encoded_.clear();
     failures_.Clear();
     if (policy_ == SyncPolicy::EveryLine) {
@@ -219,12 +212,8 @@ std::error_code Utf16TextWriter::SyncToMedium() {
 }
 
 void Utf16TextWriter::RemoveIfCreatedHere() {
-    struct stat open {};
-    struct stat named {};
-    // Only while the name still leads to the file this writer made.
-    if (createdHere_ && ::fstat(fd_.Get(), &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-        open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
-        ::unlink(path_.c_str());
+    if (createdHere_) {
+        RemoveOpenFile(fd_.Get(), path_);
     }
 }
 

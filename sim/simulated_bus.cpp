@@ -1,15 +1,12 @@
 #include "sim/simulated_bus.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
-#include "platform/unique_fd.h"
+#include "platform/change_signal.h"
 #include "sim/simulated_sensor.h"
 
 namespace tarvik::sim {
@@ -75,8 +72,6 @@ struct SimulatedBus::State {
         bool plug;
     };
 
-    State() : eventFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-
     std::chrono::nanoseconds SinceStart(Clock::time_point now) const { return now - start; }
 
     // Callers hold `mutex`.
@@ -89,11 +84,7 @@ struct SimulatedBus::State {
             ++slot.generation;
             changed.notify_all();
         }
-        if (eventFd.IsOpen()) {
-            const std::uint64_t one = 1;
-            // A full counter already signals a change, so a failed write loses nothing.
-            [[maybe_unused]] const auto written = write(eventFd.Get(), &one, sizeof one);
-        }
+        changes.Raise();
     }
 
     void ApplyDueEvents(Clock::time_point now) {
@@ -117,7 +108,7 @@ struct SimulatedBus::State {
     }
 
     const Clock::time_point start = Clock::now();
-    const platform::UniqueFd eventFd;
+    platform::ChangeSignal changes;
     std::mutex mutex;
     // Wakes waiting reads when a sensor goes away or its reads start failing, and the
     // scheduler when the bus ends.
@@ -335,13 +326,11 @@ platform::InterfaceDescription SimulatedBus::Describe(const std::string& path) {
 }
 
 int SimulatedBus::ChangeNotificationFd() {
-    return state_->eventFd.Get();
+    return state_->changes.Fd();
 }
 
 bool SimulatedBus::ConsumeChanges() {
-    std::uint64_t count = 0;
-    return state_->eventFd.IsOpen() &&
-           read(state_->eventFd.Get(), &count, sizeof count) == sizeof count && count > 0;
+    return state_->changes.Consume();
 }
 
 bool SimulatedBus::SetAcceleration(std::u16string_view serial, const AccelSample& counts) {

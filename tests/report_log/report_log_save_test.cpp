@@ -70,6 +70,15 @@ TEST(ReportLogSaveTest, AFreshStoreIsSavedAsHeaderThenIndexedNeutralLinesThenEnd
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 1 + 100000);
 }
 
+TEST(ReportLogSaveTest, SaveReplacesAnEarlierFileWholeAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const auto path = dir / "earlier.csv";
+    std::ofstream(path) << "an earlier file";
+    ASSERT_FALSE(SaveReportLog(path, {}, ReportArray{}));
+    EXPECT_EQ(ReadReportLogFile(path).dataLines, kReportStoreSize);
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
 TEST(ReportLogSaveTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
     TempDir dir;
     const auto path = dir / "earlier.csv";
@@ -92,40 +101,6 @@ TEST(ReportLogSaveTest, AFileAnotherProgramHoldsIsNotReplaced) {
     ASSERT_FALSE(live.EndBlock());
     ASSERT_FALSE(live.Close());
     EXPECT_TRUE(ReadUtf16LeAscii(path).ends_with("---BEGIN---\r\n---END---"));
-}
-
-TEST(ReportLogSaveTest, SaveReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
-    TempDir dir;
-    const auto real = dir / "real.csv";
-    const auto link = dir / "link.csv";
-    std::ofstream(real) << "earlier";
-    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write |
-                                           std::filesystem::perms::group_read);
-    std::filesystem::create_symlink("real.csv", link);
-    ASSERT_FALSE(SaveReportLog(link, {}, ReportArray{}));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadReportLogFile(real).dataLines, kReportStoreSize);
-    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms::owner_read |
-                                                               std::filesystem::perms::owner_write |
-                                                               std::filesystem::perms::group_read);
-}
-
-TEST(ReportLogSaveTest, SaveThroughADanglingLinkOrAChainOfLinksWritesWhereTheyLead) {
-    TempDir dir;
-    std::filesystem::create_directory(dir / "sub");
-    std::filesystem::create_symlink("sub/new.csv", dir / "dangling.csv");
-    std::filesystem::create_symlink("dangling.csv", dir / "chain.csv");
-    std::filesystem::create_symlink("loop.csv", dir / "loop.csv");
-
-    ASSERT_FALSE(SaveReportLog(dir / "chain.csv", {}, ReportArray{}));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "chain.csv"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.csv"));
-    EXPECT_EQ(ReadReportLogFile(dir / "sub" / "new.csv").dataLines, kReportStoreSize);
-
-    EXPECT_EQ(SaveReportLog(dir / "loop.csv", {}, ReportArray{}),
-              std::errc::too_many_symbolic_link_levels);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop.csv"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sensor/utf16_line_reader.h"
+#include "tests/sensor/utf16_text_writer_texts.h"
 #include "tests/support/faulty_file_ops.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16_lines.h"
@@ -20,11 +21,6 @@ namespace {
 using testing::FaultyFileOps;
 using testing::ReadBytes;
 using testing::TempDir;
-
-constexpr std::string_view kHeader = "Zeit;Größe;\r\n";
-constexpr std::string_view kLine = "12:00:00;1;\r\n";
-constexpr std::size_t kHeaderBytes = 26;  // 13 code units each
-constexpr std::size_t kLineBytes = 26;
 
 std::vector<std::u16string> LinesOf(const std::filesystem::path& path) {
     Utf16LineReader reader = Utf16LineReader::FromFile(path);
@@ -123,26 +119,6 @@ TEST(Utf16TextWriterTest, AFileThatCouldNotBeFinishedIsRemovedOnlyWhenTheWriterM
     }
 }
 
-TEST(Utf16TextWriterTest, RefusingAnExistingFileLeavesWhateverHasTheNameUntouched) {
-    TempDir dir;
-    std::ofstream(dir / "file.csv") << "earlier contents";
-    std::filesystem::create_symlink(dir / "file.csv", dir / "link.csv");
-    std::filesystem::create_symlink(dir / "nowhere.csv", dir / "dangling.csv");
-    for (const std::string name : {"file.csv", "link.csv", "dangling.csv"}) {
-        Utf16TextWriter writer(SyncPolicy::EveryLine);
-        EXPECT_EQ(writer.Create(dir / name, kHeader, ExistingFile::Refuse), std::errc::file_exists)
-            << name;
-        EXPECT_FALSE(writer.IsOpen()) << name;
-    }
-    EXPECT_EQ(ReadBytes(dir / "file.csv"), "earlier contents");
-    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.csv")) << "a link is not followed";
-
-    Utf16TextWriter writer(SyncPolicy::EveryLine);
-    ASSERT_FALSE(writer.Create(dir / "new.csv", kHeader, ExistingFile::Refuse));
-    EXPECT_FALSE(writer.Close());
-    EXPECT_EQ(ReadBytes(dir / "new.csv").size(), kHeaderBytes);
-}
-
 TEST(Utf16TextWriterTest, AppendDoesNotWaitForASyncAndOneSyncCommitsTheLinesWaiting) {
     TempDir dir;
     const auto path = dir / "live.csv";
@@ -168,7 +144,7 @@ TEST(Utf16TextWriterTest, AFailedSyncIsReportedOnceByTheNextAppendOrByClose) {
         TempDir dir;
         const auto path = dir / "eio.csv";
         FaultyFileOps ops;
-        ops.syncFailure = {EIO, std::system_category()};
+        ops.syncFailure = platform::ErrnoError(EIO);
         Utf16TextWriter writer(SyncPolicy::EveryLine, ops);
         // Held, so the header's sync cannot fail before Create has returned.
         ops.HoldSyncs();

@@ -1,11 +1,12 @@
 #include "sim/simulated_bus.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "platform/fd_readable.h"
 #include "sensor/discovery.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
@@ -39,8 +40,14 @@ StreamSample ReadStream(platform::HidInterface& stream) {
 }
 
 bool NotificationPending(int fd, std::chrono::milliseconds wait) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, static_cast<int>(wait.count())) == 1;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!platform::ReadableNow(fd)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 TEST(SimulatedBusTest, ListsBothInterfacesOfEachSensorWithTheirIdentity) {

@@ -3,10 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
 
 #include "sensor/identifiers.h"
@@ -182,31 +179,6 @@ TEST(SimulationScenarioTest, QuotedTextShowsControlCharactersAndMalformedUtf8AsB
     }
 }
 
-TEST(SimulationScenarioTest, FilesThatCannotBeReadAreRefusedByName) {
-    const testing::TempDir folder;
-    const std::string missing = (folder / "missing.json").string();
-    const std::string fifo = (folder / "fifo.json").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << "no writer ever opens it";
-    const std::pair<std::string, std::string> cases[] = {
-        {missing, missing + ": cannot be opened (No such file or directory)"},
-        {folder.Path().string(), folder.Path().string() + ": is a folder, not a scenario file"},
-        {fifo, fifo + ": is not a regular file"},
-        {"/dev/zero", "/dev/zero: is not a regular file"},
-    };
-    for (const auto& [path, message] : cases) {
-        std::string error;
-        EXPECT_FALSE(LoadSimulationScenario(path, error)) << path;
-        EXPECT_EQ(error, message);
-    }
-
-    const std::string good = (folder / "good.json").string();
-    std::ofstream(good) << R"({"sensors": [{"serial": "F", "product": "TRKBAS"}]})";
-    std::string error;
-    const auto loaded = LoadSimulationScenario(good, error);
-    ASSERT_TRUE(loaded) << error;
-    EXPECT_EQ(loaded->sensors.at(0).serial, u"F");
-}
-
 TEST(SimulationScenarioTest, FilesLargerThanTheLimitAreRefused) {
     const testing::TempDir folder;
     const std::string scenario = R"({"sensors": [{"serial": "F", "product": "TRKBAS"}]})";
@@ -228,7 +200,9 @@ TEST(SimulationScenarioTest, FilesLargerThanTheLimitAreRefused) {
                                    scenario.size(),
                                ' ');
         }
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        std::error_code resized;
+        std::filesystem::resize_file(path, c.size, resized);
+        ASSERT_FALSE(resized) << resized.message();
         std::string error;
         EXPECT_EQ(LoadSimulationScenario(path, error).has_value(), c.accepted) << error;
         if (!c.accepted) {

@@ -8,13 +8,14 @@
 #include <optional>
 #include <thread>
 
+#include "platform/last_error.h"
 #include "sensor/file_ops.h"
 
 namespace tarvik::testing {
 
 // The system's file operations with faults put in: a disk that fills up, a medium that fails
 // or takes its time to sync, and syncs held back until the test lets them go.
-class FaultyFileOps : public PosixFileOps {
+class FaultyFileOps : public NativeFileOps {
   public:
     // Writes get this many more bytes onto the disk; then they fail with ENOSPC.
     std::optional<std::size_t> spaceLeft;
@@ -25,13 +26,14 @@ class FaultyFileOps : public PosixFileOps {
 
     std::error_code Write(int fd, std::string_view bytes, std::size_t& written) override {
         if (!spaceLeft) {
-            return PosixFileOps::Write(fd, bytes, written);
+            return NativeFileOps::Write(fd, bytes, written);
         }
         if (*spaceLeft == 0) {
             written = 0;
-            return {ENOSPC, std::system_category()};
+            return platform::ErrnoError(ENOSPC);
         }
-        const std::error_code error = PosixFileOps::Write(fd, bytes.substr(0, *spaceLeft), written);
+        const std::error_code error =
+            NativeFileOps::Write(fd, bytes.substr(0, *spaceLeft), written);
         *spaceLeft -= written;
         return error;
     }
@@ -43,7 +45,7 @@ class FaultyFileOps : public PosixFileOps {
             released_.wait(lock, [this] { return !held_; });
         }
         std::this_thread::sleep_for(syncDelay);
-        const std::error_code error = syncFailure ? syncFailure : PosixFileOps::SyncData(fd);
+        const std::error_code error = syncFailure ? syncFailure : NativeFileOps::SyncData(fd);
         ++syncsFinished;
         return error;
     }

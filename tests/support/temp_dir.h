@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace tarvik::testing {
@@ -11,10 +11,13 @@ namespace tarvik::testing {
 // A fresh directory removed with everything in it at the end of the test.
 class TempDir {
   public:
+    // A name nobody holds yet, made by this call (create_directory tells whether it did).
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        do {
+            path_ = base / ("tarvik-test-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TempDir() {
         std::error_code ignored;

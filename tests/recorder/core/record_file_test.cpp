@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "sensor/file_error_text.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvik::recorder {
@@ -68,19 +67,6 @@ TEST(RecordFileTest, OpeningFailsForAMissingFileAndAFileLockedByAnother) {
     file.Close();
     RecordFile after;
     EXPECT_FALSE(after.OpenForAppend(path)) << "closing releases the lock";
-}
-
-TEST(RecordFileTest, AFailedWriteReportsTheSystemsReason) {
-    TempDir dir;
-    const auto path = dir / "full.csv";
-    ASSERT_FALSE(RecordFile::Create(path));
-    RecordFile file;
-    ASSERT_FALSE(file.OpenForAppend(path));
-    testing::FileSizeLimit limit(60 + 76 + 10);
-    EXPECT_FALSE(file.AppendLine(kLine));
-    const std::error_code error = file.AppendLine(kLine);
-    EXPECT_EQ(error, std::errc::file_too_large);
-    EXPECT_EQ(DescribeFileError(error), std::system_category().message(EFBIG));
 }
 
 }  // namespace

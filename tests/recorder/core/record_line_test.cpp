@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/support/utc_time_zone.h"
 
 namespace tarvik::recorder {
 namespace {
@@ -68,8 +68,7 @@ TEST(RecordLineTest, TimeHasTwoDigitsAndMinusOneForWhatCouldNotBeConverted) {
 }
 
 TEST(RecordLineTest, LocalTimeHoldsNoDateAndWrapsAtMidnight) {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    testing::UseUtcAsLocalTime();
     EXPECT_EQ(FormatClockTime(LocalClockTime(86399)), "23:59:59");
     EXPECT_EQ(FormatClockTime(LocalClockTime(86400)), "00:00:00");
     EXPECT_EQ(FormatClockTime(LocalClockTime(86400 * 365 + 3723)), "01:02:03");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -19,6 +18,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
 #include "tests/tools/tarvik/line_text.h"
+#include "tests/tools/tarvik/still_sensor_capture.h"
+#include "tests/tools/tarvik/tool_run.h"
 #include "tools/tarvik/commands/commands.h"
 #include "trace/core/live_record_file.h"
 
@@ -29,30 +30,6 @@ using testing::AfterTime;
 using testing::Lines;
 using testing::TempDir;
 using testing::ToolOutcome;
-
-ToolOutcome RunTool(platform::DeviceServices& services,
-                    const std::vector<std::string_view>& arguments) {
-    const ParsedCommandLine parsed = ParseCommandLine(arguments);
-    EXPECT_EQ(parsed.action, ParsedCommandLine::Action::RunCommand) << parsed.error;
-    std::ostringstream out;
-    std::ostringstream err;
-    ToolOutcome outcome;
-    outcome.status = RunCommand(services, parsed.invocation, Console{out, err});
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
-}
-
-std::unique_ptr<sim::SimulatedBus> BusOf(std::string_view json) {
-    std::string error;
-    std::optional<sim::SimulationScenario> scenario =
-        sim::ParseSimulationScenario(json, "test.json", error);
-    if (!scenario) {
-        ADD_FAILURE() << error;
-        return std::make_unique<sim::SimulatedBus>(sim::SimulationScenario{});
-    }
-    return std::make_unique<sim::SimulatedBus>(std::move(*scenario));
-}
 
 TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {
     const auto bus = BusOf(R"({"sensors": [
@@ -287,22 +264,6 @@ TEST(TarvikStreamTest, PrintsTheRawValuesOfConsecutiveStreamReports) {
     }
 }
 
-// The report log's text split at its line ends; the last line, "---END---", has none.
-std::vector<std::string> ReportLogLines(const std::string& path) {
-    return Lines(testing::ReadUtf16LeAscii(path) + "\r\n", "\r\n");
-}
-
-// "k;\t0;\t1;\t-2;\ts;": the line of a sensor that streams 8192, 8193, 8190, with the second
-// mark of every 125th report.
-std::string StillLine(int counter) {
-    const int second = counter % 125 == 0 ? counter / 125 : 0;
-    return std::to_string(counter) + ";\t0;\t1;\t-2;\t" + std::to_string(second) + ";";
-}
-
-constexpr std::string_view kStillSensor =
-    R"({"serial": "P1", "product": "TRKPRIM", "registers": {"0x35": "0x04", "0x20": "0x70"},
-        "stream": [[8192, 8193, 8190]])";
-
 TEST(TarvikCaptureTest, WritesAReportLogWithTheSensorsSettingsThatTheViewerReadsBack) {
     const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
     TempDir dir;
@@ -405,35 +366,6 @@ TEST(TarvikCaptureTest, ASensorThatGoesAwayEndsTheBlockAndFailsWithStatusOne) {
     }
 }
 
-TEST(TarvikCaptureTest, InterruptOrTerminateEndsTheBlockWithStatusZero) {
-    const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
-    TempDir dir;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        const std::string path = (dir / ("run" + std::to_string(signal) + ".csv")).string();
-        ToolOutcome outcome;
-        std::thread capture([&] { outcome = RunTool(*bus, {"capture", "P1", "--output", path}); });
-        // Once lines come, the signals only ask the capture to stop.
-        while (testing::ReadUtf16LeAscii(path).find("\r\n3;\t") == std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        std::raise(signal);
-        capture.join();
-        EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
-        EXPECT_EQ(outcome.err, "");
-        const std::vector<std::string> lines = ReportLogLines(path);
-        ASSERT_GE(lines.size(), 8u + 3 + 1);
-        for (std::size_t i = 8; i + 1 < lines.size(); ++i) {
-            EXPECT_EQ(lines[i], StillLine(static_cast<int>(i) - 7));
-        }
-        EXPECT_EQ(lines.back(), "---END---");
-
-        struct sigaction after {};
-        sigaction(signal, nullptr, &after);
-        EXPECT_EQ(after.sa_handler, SIG_DFL) << "the signal acts as before once the capture ended";
-    }
-}
-
 TEST(TarvikCaptureTest, AReportLogThatCannotBeWrittenFailsWithTheReason) {
     const auto bus = BusOf(std::string(R"({"sensors": [)") + std::string(kStillSensor) + "}]}");
     TempDir dir;
@@ -457,40 +389,6 @@ TEST(TarvikCaptureTest, AReportLogThatCannotBeWrittenFailsWithTheReason) {
         EXPECT_EQ(outcome.status, kExitFailure);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.message);
-    }
-}
-
-TEST(TarvikOutputTest, AnExistingOutputIsRefusedBeforeAnySensorIsLookedForUnlessForced) {
-    const auto bus = BusOf(R"({"sensors": [
-        {"serial": "P1", "product": "TRKPRIM", "stream": [[8192, 8192, 8192]]}]})");
-    TempDir dir;
-    const std::string file = (dir / "old.csv").string();
-    const std::string dangling = (dir / "link.csv").string();
-    std::filesystem::create_symlink(dir / "nowhere.csv", dangling);
-    for (const std::string_view command : {"record", "capture"}) {
-        for (const std::string& path : {file, dangling}) {
-            SCOPED_TRACE(std::string(command) + " " + path);
-            std::ofstream(file) << "kept";
-            const ToolOutcome refused =
-                RunTool(*bus, {command, "nope", "--count", "1", "--output", path});
-            EXPECT_EQ(refused.status, kExitUsage);
-            EXPECT_EQ(refused.out, "");
-            EXPECT_EQ(refused.err,
-                      "tarvik: '" + path + "' exists already; add --force to replace it\n");
-            EXPECT_EQ(testing::ReadBytes(file), "kept");
-            EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.csv"));
-        }
-        const ToolOutcome forced =
-            RunTool(*bus, {command, "P1", "--count", "1", "--output", file, "--force"});
-        EXPECT_EQ(forced.status, kExitSuccess) << forced.err;
-        EXPECT_NE(testing::ReadBytes(file), "kept");
-
-        const ToolOutcome throughNowhere =
-            RunTool(*bus, {command, "nope", "--count", "1", "--output", dangling, "--force"});
-        EXPECT_EQ(throughNowhere.status, kExitUsage);
-        EXPECT_EQ(throughNowhere.err, "tarvik: '" + dangling + "' is a symbolic link to '" +
-                                          (dir / "nowhere.csv").string() +
-                                          "', which does not exist\n");
     }
 }
 

@@ -1,6 +1,5 @@
-#include <unistd.h>
-
 #include "tools/tarvik/commands/commands.h"
+#include "tools/tarvik/system_user.h"
 
 namespace tarvik::cli {
 
@@ -22,7 +21,7 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
         case Command::Devices:
             return DevicesCommand(services, console);
         case Command::UdevRule:
-            return UdevRuleCommand(invocation, console, {.asRoot = ::geteuid() == 0});
+            return UdevRuleCommand(invocation, console, {.asRoot = MayWriteSystemFolders()});
         case Command::Spectrum:
             return SpectrumCommand(invocation, console);
     }

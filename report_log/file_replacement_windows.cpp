@@ -1,0 +1,23 @@
+#include <windows.h>
+
+#include "platform/last_windows_error.h"
+#include "report_log/file_replacement.h"
+
+namespace tarvik::report_log {
+
+// ReplaceFileW carries the replaced file's attributes and security over to the new one.
+void TakePermissions(int /*fromFd*/, const std::filesystem::path& /*to*/) {}
+
+std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
+                         bool replacing) {
+    const bool moved = replacing
+                           ? ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                           : ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    return moved ? std::error_code() : platform::LastWindowsError();
+}
+
+// MoveFileExW's write-through and ReplaceFileW bring the folder's entry to the medium.
+void SyncFolder(const std::filesystem::path& /*folder*/) {}
+
+}  // namespace tarvik::report_log

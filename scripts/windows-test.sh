@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows stage: cross-builds the Qt-free libraries, tarvik.exe and their tests with
+# MinGW-w64, runs the suites under Wine, then compares the files tarvik.exe writes with those of
+# the Linux build, byte for byte apart from the clock times.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$SECONDS
+
+scripts/install-packages.sh cmake g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
+    nlohmann-json3-dev
+# The Linux tarvik the files are compared with.
+scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev
+
+jobs=$(nproc)
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake --preset windows "${launcher[@]}"
+cmake --build --preset windows -j "$jobs"
+echo "== Windows suites under Wine"
+ctest --preset windows -j "$jobs"
+
+linux_tarvik=build/default/tools/tarvik/tarvik
+if [[ ! -x $linux_tarvik ]]; then
+    linux_tarvik=build/windows-reference/tools/tarvik/tarvik
+    cmake -S . -B build/windows-reference -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTARVIK_BUILD_GUI=OFF -DTARVIK_BUILD_TESTS=OFF "${launcher[@]}"
+    cmake --build build/windows-reference -j "$jobs" --target tarvik
+fi
+
+echo "== tarvik.exe's files against the Linux build's"
+export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+windows_tarvik=$PWD/build/windows/tools/tarvik/tarvik.exe
+scenario=$PWD/tests/tools/tarvik/comparison_scenario.json
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+runs=(
+    "capture CMP-PRIM --count 300"
+    "capture CMP-BAS --count 130"
+    "record CMP-PRIM --interval 8 --count 40"
+)
+for run in "${runs[@]}"; do
+    name=${run// /_}.csv
+    # shellcheck disable=SC2086 # the words of a run are its arguments
+    (cd "$work" && "$OLDPWD/$linux_tarvik" --simulate="$scenario" $run --output "linux_$name")
+    # The relative names keep Wine from having to map the folder; the scenario goes by Z:.
+    # shellcheck disable=SC2086
+    (cd "$work" && "$wine" "$windows_tarvik" --simulate="Z:$scenario" $run \
+        --output "windows_$name")
+    python3 - "$work/linux_$name" "$work/windows_$name" <<'PYTHON'
+import re
+import sys
+
+def masked(path):
+    data = open(path, "rb").read()
+    text = data.decode("utf-16-le")  # strict: a broken code unit fails the comparison
+    if text.encode("utf-16-le") != data:
+        sys.exit(f"{path}: not plain UTF-16LE")
+    # The clock times: the header's Date line and the record lines' hh:mm:ss.
+    text = re.sub(r"(?m)^Date: [^\r\n]*", "Date: <masked>", text)
+    text = re.sub(r"(?m)^\d\d:\d\d:\d\d;", "<hh:mm:ss>;", text)
+    return text
+
+linux, windows = (masked(path) for path in sys.argv[1:3])
+if linux != windows:
+    for number, (a, b) in enumerate(zip(linux.split("\r\n"), windows.split("\r\n")), 1):
+        if a != b:
+            sys.exit(f"line {number} differs:\n  Linux:   {a!r}\n  Windows: {b!r}")
+    sys.exit(f"lengths differ: {len(linux)} and {len(windows)} code units")
+print(f"same bytes, times aside: {len(linux.splitlines())} lines")
+PYTHON
+    echo "   ... for '$run'"
+done
+echo "== Windows stage passed in $((SECONDS - started)) s"

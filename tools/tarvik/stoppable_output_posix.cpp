@@ -1,0 +1,46 @@
+#include "tools/tarvik/stoppable_output.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tools/tarvik/stop_signals.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+// How long one wait for room lasts before the stop request is looked at again.
+constexpr int kWaitMs = 100;
+
+}  // namespace
+
+bool StoppableOutput::Drain() {
+    const char* next = pbase();
+    const char* const end = pptr();
+    while (next < end) {
+        pollfd room{fd_, POLLOUT, 0};
+        const int ready = ::poll(&room, 1, StopSignals::StopRequested() ? 0 : kWaitMs);
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        if (ready <= 0) {
+            if (StopSignals::StopRequested()) {
+                break;
+            }
+            continue;
+        }
+        const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(end - next));
+        if (written < 0 && errno != EINTR && errno != EAGAIN) {
+            break;
+        }
+        next += written > 0 ? written : 0;
+    }
+    const bool all = next == end;
+    // What could not be written is dropped, so a later flush does not wait for it again.
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return all;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,9 @@
+#include "tools/tarvik/system_user.h"
+
+namespace tarvik::cli {
+
+bool MayWriteSystemFolders() {
+    return false;
+}
+
+}  // namespace tarvik::cli
