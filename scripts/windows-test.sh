@@ -9,7 +9,9 @@ started=$SECONDS
 scripts/install-packages.sh cmake g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
     nlohmann-json3-dev
 # The Linux tarvik the files are compared with.
-scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev
+scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev libkissfft-dev
+# The FFT library of the spectrum, built for Windows from Debian's source package.
+scripts/kissfft-for-windows.sh
 
 jobs=$(nproc)
 launcher=()
@@ -17,7 +19,8 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-cmake --preset windows "${launcher[@]}"
+cmake --preset windows "${launcher[@]}" \
+    -Dkissfft_DIR="$PWD/build/windows-deps/kissfft/lib/cmake/kissfft"
 cmake --build --preset windows -j "$jobs"
 echo "== Windows suites under Wine"
 ctest --preset windows -j "$jobs"

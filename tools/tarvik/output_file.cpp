@@ -1,12 +1,10 @@
 #include "tools/tarvik/output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
-#include "platform/last_error.h"
 #include "platform/unique_fd.h"
+#include "sensor/file_ops.h"
+#include "sensor/system_files.h"
 
 namespace tarvik::cli {
 
@@ -46,18 +44,25 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
 }
 
 std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text) {
-    const int existing = ExistingOutput(invocation) == ExistingFile::Refuse ? O_EXCL : O_TRUNC;
-    platform::UniqueFd file(
-        ::open(invocation.outputPath->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | existing, 0666));
-    if (!file.IsOpen()) {
-        return platform::LastError();
+    const std::filesystem::path path = *invocation.outputPath;
+    std::error_code error;
+    platform::UniqueFd file = OpenFile(path, FileOpening::AppendNew, error);
+    if (!file.IsOpen() && error == std::errc::file_exists &&
+        ExistingOutput(invocation) == ExistingFile::Replace) {
+        file = OpenFile(path, FileOpening::AppendExisting, error);
+        if (file.IsOpen()) {
+            error = SystemFileOps().Truncate(file.Get(), 0);
+        }
+    }
+    if (!file.IsOpen() || error) {
+        return error;
     }
     while (!text.empty()) {
-        const ssize_t written = ::write(file.Get(), text.data(), text.size());
-        if (written < 0 && errno != EINTR) {
-            return platform::LastError();
+        std::size_t written = 0;
+        if (const std::error_code failure = SystemFileOps().Write(file.Get(), text, written)) {
+            return failure;
         }
-        text.remove_prefix(written < 0 ? 0 : static_cast<std::size_t>(written));
+        text.remove_prefix(written);
     }
     return file.Close();
 }
