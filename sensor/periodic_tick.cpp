@@ -48,14 +48,16 @@ bool PeriodicTick::Start(std::chrono::milliseconds period, Callback callback) {
     if (!state->timer.IsOpen()) {
         return false;
     }
-    state_ = std::move(state);
+    state_ = state;
     running_ = true;
     thread_ = std::thread(&PeriodicTick::Run, state_, firstDue, period, std::move(callback));
+    // Once the gate is open the first tick may stop or destroy this object: from here on only
+    // the local share of the state is used.
     {
-        std::lock_guard lock(state_->startMutex);
-        state_->started = true;
+        std::lock_guard lock(state->startMutex);
+        state->started = true;
     }
-    state_->startGiven.notify_one();
+    state->startGiven.notify_one();
     return true;
 }
 
