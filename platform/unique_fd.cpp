@@ -1,9 +1,8 @@
-#include <io.h>
-
-#include "platform/last_error.h"
 #include "platform/unique_fd.h"
 
-// The descriptors are the C runtime's, each over a Windows handle (_get_osfhandle).
+#include "platform/close_descriptor.h"
+#include "platform/last_error.h"
+
 namespace tarvik::platform {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
@@ -13,14 +12,14 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
 
 void UniqueFd::Reset(int fd) noexcept {
     if (fd_ >= 0 && fd_ != fd) {
-        ::_close(fd_);
+        CloseDescriptor(fd_);
     }
     fd_ = fd;
 }
 
 std::error_code UniqueFd::Close() noexcept {
     const int fd = Release();
-    if (fd >= 0 && ::_close(fd) != 0) {
+    if (fd >= 0 && CloseDescriptor(fd) != 0) {
         return LastError();
     }
     return {};
