@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "backends/real_sensor_services.h"
+#include "platform/hidapi/hidapi_device_services.h"
 #include "platform/report_trace.h"
 #include "sim/simulated_bus.h"
 
@@ -27,10 +27,7 @@ std::unique_ptr<platform::DeviceServices> CreateDeviceServices(const BackendOpti
         }
         services = std::make_unique<SimulatedBus>(std::move(*scenario));
     } else {
-        services = CreateRealSensorServices(error);
-        if (!services) {
-            return nullptr;
-        }
+        services = std::make_unique<platform::HidapiDeviceServices>();
     }
     if (options.traceReports) {
         services = std::make_unique<ReportTraceServices>(std::move(services), std::cerr);

@@ -10,7 +10,7 @@ namespace tarvik::backends {
 
 // The device services the options ask for: the simulated bus or the hidapi backend, wrapped
 // in the report trace when asked. Null with `error` set (naming the file and the problem) when
-// the scenario cannot be used, or when this build reaches no real sensors.
+// the scenario cannot be used.
 std::unique_ptr<platform::DeviceServices> CreateDeviceServices(const BackendOptions& options,
                                                                std::string& error);
 

@@ -9,21 +9,8 @@ deps=$root/build/windows-deps
 install=$deps/kissfft
 [[ -f $install/lib/cmake/kissfft/kissfft-config.cmake ]] && exit 0
 
-scripts/install-packages.sh dpkg-dev cmake g++-mingw-w64-x86-64-posix
-sudo=()
-if ((EUID != 0)); then
-    sudo=(sudo)
-fi
-# apt-get source needs a source line for Debian's own archive.
-if ! grep -rqs '^deb-src .*debian' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
-        "http://deb.debian.org/debian bookworm main" |
-        "${sudo[@]}" tee /etc/apt/sources.list.d/tarvik-debian-sources.list >/dev/null
-    "${sudo[@]}" apt-get update >&2
-fi
-mkdir -p "$deps/sources"
-(cd "$deps/sources" && apt-get source --quiet kissfft >&2)
-source_dir=$(find "$deps/sources" -maxdepth 1 -type d -name 'kissfft-*' | head -1)
+scripts/install-packages.sh cmake g++-mingw-w64-x86-64-posix
+source_dir=$(scripts/debian-source.sh kissfft)
 # The install folders are given, or they come out absolute, at the file system's root.
 cmake -S "$source_dir" -B "$deps/kissfft-build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \

@@ -10,8 +10,10 @@ scripts/install-packages.sh cmake g++-mingw-w64-x86-64-posix wine64 googletest l
     nlohmann-json3-dev
 # The Linux tarvik the files are compared with.
 scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev libkissfft-dev
-# The FFT library of the spectrum, built for Windows from Debian's source package.
+# The FFT library of the spectrum and hidapi's Windows backend, built for Windows from Debian's
+# source packages.
 scripts/kissfft-for-windows.sh
+scripts/hidapi-for-windows.sh
 
 jobs=$(nproc)
 launcher=()
@@ -20,7 +22,8 @@ if command -v ccache >/dev/null; then
 fi
 
 cmake --preset windows "${launcher[@]}" \
-    -Dkissfft_DIR="$PWD/build/windows-deps/kissfft/lib/cmake/kissfft"
+    -Dkissfft_DIR="$PWD/build/windows-deps/kissfft/lib/cmake/kissfft" \
+    -Dhidapi_DIR="$PWD/build/windows-deps/hidapi/lib/cmake/hidapi"
 cmake --build --preset windows -j "$jobs"
 echo "== Windows suites under Wine"
 ctest --preset windows -j "$jobs"
@@ -33,10 +36,17 @@ if [[ ! -x $linux_tarvik ]]; then
     cmake --build build/windows-reference -j "$jobs" --target tarvik
 fi
 
-echo "== tarvik.exe's files against the Linux build's"
+echo "== tarvik.exe devices on hidapi's Windows backend"
 export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 windows_tarvik=$PWD/build/windows/tools/tarvik/tarvik.exe
+# Wine usually offers no HID interface: the run must list what there is and end as tarvik does
+# for an empty bus (1), not fail to reach the backend.
+status=0
+"$wine" "$windows_tarvik" devices || status=$?
+((status <= 1))
+
+echo "== tarvik.exe's files against the Linux build's"
 scenario=$PWD/tests/tools/tarvik/comparison_scenario.json
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "platform/hidapi/interface_reports.h"
 #include "platform/hidapi/node_open_failure.h"
-#include "platform/hidapi/report_descriptor.h"
 #include "platform/hidapi/wide_text.h"
 
 namespace tarvik::platform {
@@ -18,15 +15,6 @@ namespace tarvik::platform {
 namespace {
 
 constexpr std::size_t kMaxSerialUnits = 16;
-
-// The report descriptor of a hidraw node as the kernel exposes it; empty when unreadable.
-std::vector<std::uint8_t> ReadReportDescriptor(const std::string& nodePath) {
-    const std::filesystem::path file = std::filesystem::path("/sys/class/hidraw") /
-                                       std::filesystem::path(nodePath).filename() / "device" /
-                                       "report_descriptor";
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // How long a device may take to send the answer to a write: a few polling intervals of a
 // full-speed interrupt endpoint.
@@ -41,11 +29,8 @@ int TimeoutMilliseconds(std::chrono::milliseconds timeout) {
 class HidapiInterface final : public HidInterface {
   public:
     HidapiInterface(std::string path, HidapiDeviceServices::InterfaceInfo info,
-                    std::optional<ReportDescriptorSummary> descriptor, hid_device* device)
-        : path_(std::move(path)),
-          info_(std::move(info)),
-          descriptor_(descriptor),
-          device_(device) {}
+                    std::optional<InterfaceReports> reports, hid_device* device)
+        : path_(std::move(path)), info_(std::move(info)), reports_(reports), device_(device) {}
 
     ~HidapiInterface() override {
         if (device_ != nullptr) {
@@ -58,18 +43,20 @@ class HidapiInterface final : public HidInterface {
     std::optional<HidAttributes> Attributes() override { return info_.attributes; }
     std::u16string Serial() override { return info_.serial; }
     std::optional<HidCaps> Caps() override {
-        if (!descriptor_) {
+        if (!reports_) {
             return std::nullopt;
         }
-        return descriptor_->caps;
+        return reports_->caps;
     }
 
     bool Write(std::span<const std::uint8_t> report) override {
         if (device_ == nullptr || report.empty()) {
             return false;
         }
+        // hidapi on Windows pads a short report to the interface's output length and counts
+        // the padding.
         const bool written =
-            hid_write(device_, report.data(), report.size()) == static_cast<int>(report.size());
+            hid_write(device_, report.data(), report.size()) >= static_cast<int>(report.size());
         if (written) {
             ++unansweredWrites_;
         }
@@ -86,8 +73,8 @@ class HidapiInterface final : public HidInterface {
             return std::max(hid_read_timeout(device_, report.data(), report.size(), milliseconds),
                             -1);
         }
-        // hidraw hands over unnumbered reports without an ID byte: read behind byte 0 and
-        // put the ID 0 there. With room for the ID only, the data is read and dropped.
+        // hidapi hands over unnumbered reports without an ID byte: read behind byte 0 and put
+        // the ID 0 there. With room for the ID only, the data is read and dropped.
         std::uint8_t dropped = 0;
         const bool room = report.size() > 1;
         const int received = hid_read_timeout(device_, room ? report.data() + 1 : &dropped,
@@ -103,9 +90,9 @@ class HidapiInterface final : public HidInterface {
         if (device_ == nullptr) {
             return false;
         }
-        // hidraw hands answers over asynchronously: the answers to writes that nobody read may
+        // Answers come asynchronously: the answers to writes that nobody read may
         // still be on their way, and would then pass for the answer of the next command. So the
-        // drain waits a little for each answer still owed. The kernel queues a bounded number of
+        // drain waits a little for each answer still owed. The system queues a bounded number of
         // reports; the bound here only keeps a device that floods faster than we drain from
         // holding us forever.
         constexpr int kMaxDrained = 1024;
@@ -129,30 +116,39 @@ class HidapiInterface final : public HidInterface {
     const std::string& Path() const override { return path_; }
 
   private:
-    bool Numbered() const { return descriptor_ && descriptor_->numberedReports; }
+    bool Numbered() const { return reports_ && reports_->numberedReports; }
 
     std::string path_;
     HidapiDeviceServices::InterfaceInfo info_;
-    std::optional<ReportDescriptorSummary> descriptor_;
+    std::optional<InterfaceReports> reports_;
     hid_device* device_;        // null for a query handle
     int unansweredWrites_ = 0;  // writes since the last read or flush
 };
 
 }  // namespace
 
-HidapiDeviceServices::HidapiDeviceServices()
-    : initialised_(hid_init() == 0), monitor_(UdevMonitor::Create("hidraw")) {}
+HidapiDeviceServices::HidapiDeviceServices() : initialised_(hid_init() == 0) {
+    monitor_ = CreateInterfaceChangeMonitor([this] {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> paths;
+        for (const auto& entry : Enumerate()) {
+            paths.push_back(entry.first);
+        }
+        return paths;
+    });
+}
 
 HidapiDeviceServices::~HidapiDeviceServices() {
+    monitor_.reset();  // a poller's listing may be under way
     if (initialised_) {
         hid_exit();
     }
 }
 
-void HidapiDeviceServices::Refresh() {
-    known_.clear();
+HidapiDeviceServices::InterfaceMap HidapiDeviceServices::Enumerate() const {
+    InterfaceMap found;
     if (!initialised_) {
-        return;
+        return found;
     }
     hid_device_info* devices = hid_enumerate(0, 0);
     // An interface with several top-level collections is listed once per collection.
@@ -176,14 +172,15 @@ void HidapiDeviceServices::Refresh() {
         if (device->interface_number >= 0) {
             info.description.interfaceNumber = device->interface_number;
         }
-        known_.try_emplace(device->path, std::move(info));
+        found.try_emplace(device->path, std::move(info));
     }
     hid_free_enumeration(devices);
+    return found;
 }
 
 std::vector<std::string> HidapiDeviceServices::ListInterfaces() {
     std::lock_guard lock(mutex_);
-    Refresh();
+    known_ = Enumerate();
     std::vector<std::string> paths;
     paths.reserve(known_.size());
     for (const auto& entry : known_) {
@@ -196,18 +193,16 @@ OpenResult HidapiDeviceServices::Open(const std::string& path, OpenMode mode) {
     std::lock_guard lock(mutex_);
     auto found = known_.find(path);
     if (found == known_.end()) {
-        Refresh();
+        known_ = Enumerate();
         found = known_.find(path);
         if (found == known_.end()) {
             return {nullptr, OpenFailureOfErrno(ENODEV)};
         }
     }
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!NodePresent(path)) {
         return {nullptr, OpenFailureOfErrno(ENOENT)};  // removed since it was listed
     }
-    std::optional<ReportDescriptorSummary> descriptor =
-        ParseReportDescriptor(ReadReportDescriptor(path));
+    std::optional<InterfaceReports> reports = ReadInterfaceReports(path);
     hid_device* device = nullptr;
     if (mode == OpenMode::ReadWrite) {
         device = hid_open_path(path.c_str());
@@ -218,7 +213,7 @@ OpenResult HidapiDeviceServices::Open(const std::string& path, OpenMode mode) {
                                  OpenFailure::Kind::Other, "the HID library refused it"})};
         }
     }
-    return {std::make_unique<HidapiInterface>(path, found->second, descriptor, device), {}};
+    return {std::make_unique<HidapiInterface>(path, found->second, reports, device), {}};
 }
 
 InterfaceDescription HidapiDeviceServices::Describe(const std::string& path) {

@@ -1,8 +1,5 @@
 #include "platform/hidapi/node_open_failure.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
 
@@ -27,15 +24,6 @@ OpenFailure OpenFailureOfErrno(int error) {
             break;
     }
     return failure;
-}
-
-std::optional<OpenFailure> ProbeNodeOpen(const std::string& nodePath) {
-    const int fd = open(nodePath.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        return OpenFailureOfErrno(errno);
-    }
-    close(fd);
-    return std::nullopt;
 }
 
 }  // namespace tarvik::platform

@@ -70,8 +70,7 @@ std::uint16_t LongestReportLength(const ReportBits& bits) {
 
 }  // namespace
 
-std::optional<ReportDescriptorSummary> ParseReportDescriptor(
-    std::span<const std::uint8_t> descriptor) {
+std::optional<InterfaceReports> ParseReportDescriptor(std::span<const std::uint8_t> descriptor) {
     ReportBits inputBits{};
     ReportBits outputBits{};
     GlobalState state;
@@ -165,7 +164,7 @@ std::optional<ReportDescriptorSummary> ParseReportDescriptor(
     if (!sawCollection || openCollections != 0) {
         return std::nullopt;
     }
-    ReportDescriptorSummary summary;
+    InterfaceReports summary;
     summary.caps.inputReportByteLength = LongestReportLength(inputBits);
     summary.caps.outputReportByteLength = LongestReportLength(outputBits);
     summary.numberedReports = numbered;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/hidapi/interface_change_monitor.h"
+
 struct udev;
 struct udev_monitor;
 
@@ -10,19 +12,17 @@ namespace tarvik::platform {
 
 // Listens to udev's events (not the kernel's raw ones, so a device node and its permissions
 // exist by the time we hear of it) for one subsystem.
-class UdevMonitor {
+class UdevMonitor final : public InterfaceChangeMonitor {
   public:
     // Null when no monitor can be made (no udev, no netlink socket).
     static std::unique_ptr<UdevMonitor> Create(const std::string& subsystem);
 
-    ~UdevMonitor();
+    ~UdevMonitor() override;
     UdevMonitor(const UdevMonitor&) = delete;
     UdevMonitor& operator=(const UdevMonitor&) = delete;
 
-    // Readable when events are pending; owned by the monitor.
-    int Fd() const;
-    // Reads every pending event without waiting; true when a device was added or removed.
-    bool ConsumeAddOrRemove();
+    int Fd() const override;
+    bool ConsumeAddOrRemove() override;
 
   private:
     UdevMonitor(udev* context, udev_monitor* monitor);

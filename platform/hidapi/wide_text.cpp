@@ -2,8 +2,6 @@
 
 namespace tarvik::platform {
 
-static_assert(sizeof(wchar_t) == 4, "wide text is taken as UTF-32");
-
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -12,39 +10,63 @@ bool IsSurrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
+bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Calls `take` with each character of `text`: wchar_t is UTF-32 on Linux and UTF-16 on
+// Windows. Values that are no Unicode character, and surrogates out of a pair, come as U+FFFD.
+template <typename Take>
+void ForEachCharacter(std::wstring_view text, Take take) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = static_cast<char32_t>(text[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            c &= 0xFFFF;
+            if (IsHighSurrogate(c) && i + 1 < text.size() &&
+                IsLowSurrogate(static_cast<char32_t>(text[i + 1]) & 0xFFFF)) {
+                const char32_t low = static_cast<char32_t>(text[++i]) & 0xFFFF;
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            }
+        }
+        if (c > 0x10FFFF || IsSurrogate(c)) {
+            c = kReplacement;
+        }
+        if (!take(c)) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::u16string WideToUtf16(std::wstring_view text, std::size_t maxUnits) {
     std::u16string result;
-    for (const wchar_t wide : text) {
-        char32_t c = static_cast<char32_t>(wide);
-        if (c > 0x10FFFF || IsSurrogate(c)) {
-            c = kReplacement;
-        }
+    ForEachCharacter(text, [&](char32_t c) {
         if (c < 0x10000) {
             if (result.size() + 1 > maxUnits) {
-                break;
+                return false;
             }
             result.push_back(static_cast<char16_t>(c));
         } else {
             if (result.size() + 2 > maxUnits) {
-                break;
+                return false;
             }
             c -= 0x10000;
             result.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
             result.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
         }
-    }
+        return true;
+    });
     return result;
 }
 
 std::string WideToUtf8(std::wstring_view text) {
     std::string result;
-    for (const wchar_t wide : text) {
-        char32_t c = static_cast<char32_t>(wide);
-        if (c > 0x10FFFF || IsSurrogate(c)) {
-            c = kReplacement;
-        }
+    ForEachCharacter(text, [&](char32_t c) {
         const auto byte = [&result](char32_t value) { result.push_back(static_cast<char>(value)); };
         if (c < 0x80) {
             byte(c);
@@ -61,7 +83,8 @@ std::string WideToUtf8(std::wstring_view text) {
             byte(0x80 | ((c >> 6) & 0x3F));
             byte(0x80 | (c & 0x3F));
         }
-    }
+        return true;
+    });
     return result;
 }
 

@@ -6,16 +6,17 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/fd_readable.h"
 #include "sensor/discovery.h"
 #include "sensor/identifiers.h"
 #include "sensor/protocol.h"
+#include "tests/support/notification_pending.h"
 
 namespace tarvik::sim {
 
 using platform::HidInterface;
 using platform::kReadTimeout;
 using platform::OpenMode;
+using tarvik::testing::NotificationPending;
 namespace {
 
 using namespace std::chrono_literals;
@@ -37,17 +38,6 @@ StreamSample ReadStream(platform::HidInterface& stream) {
     std::vector<std::uint8_t> buffer(7, 0xEE);
     EXPECT_EQ(stream.Read(buffer, kReadTimeout), 7);
     return ReadStreamSample(nullptr, 7, buffer);
-}
-
-bool NotificationPending(int fd, std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!platform::ReadableNow(fd)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 TEST(SimulatedBusTest, ListsBothInterfacesOfEachSensorWithTheirIdentity) {

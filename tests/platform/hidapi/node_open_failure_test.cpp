@@ -1,7 +1,6 @@
 #include "platform/hidapi/node_open_failure.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -35,28 +34,22 @@ TEST(NodeOpenFailureTest, EachErrnoStandsForItsKindWithTheSystemsWords) {
     EXPECT_EQ(OpenFailureOfErrno(EACCES).reason, "Permission denied");
 }
 
-TEST(NodeOpenFailureTest, AProbeTellsWhyANodeCannotBeOpenedForReadingAndWriting) {
+TEST(NodeOpenFailureTest, AProbeOpensAndClosesAndTellsWhatIsGone) {
     testing::TempDir dir;
     const std::string writable = (dir / "writable").string();
     std::ofstream(writable).put('x');
+    const std::string gone = (dir / "gone").string();
 
     EXPECT_EQ(ProbeNodeOpen(writable), std::nullopt);
-    EXPECT_EQ(ProbeNodeOpen((dir / "gone").string()),
-              (OpenFailure{Kind::NoSuchDevice, "No such file or directory"}));
-    EXPECT_EQ(ProbeNodeOpen(dir.Path().string()), (OpenFailure{Kind::Other, "Is a directory"}));
-}
-
-TEST(NodeOpenFailureTest, AProbeOfANodeTheUserMayNotWriteIsPermissionDenied) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may open any file";
-    }
-    testing::TempDir dir;
-    const auto readOnly = dir / "read-only";
-    std::ofstream(readOnly).put('x');
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-    const std::optional<OpenFailure> failure = ProbeNodeOpen(readOnly.string());
+    EXPECT_TRUE(NodePresent(writable));
+    const std::optional<OpenFailure> failure = ProbeNodeOpen(gone);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind, Kind::PermissionDenied);
+    EXPECT_EQ(failure->kind, Kind::NoSuchDevice);
+    EXPECT_FALSE(failure->reason.empty());
+    EXPECT_FALSE(NodePresent(gone));
+    // Neither system opens a folder as a device.
+    ASSERT_TRUE(ProbeNodeOpen(dir.Path().string()));
+    EXPECT_EQ(ProbeNodeOpen(dir.Path().string())->kind, Kind::Other);
 }
 
 }  // namespace
