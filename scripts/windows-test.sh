@@ -46,6 +46,14 @@ status=0
 "$wine" "$windows_tarvik" devices || status=$?
 ((status <= 1))
 
+echo "== a file name outside the ANSI code page through tarvik.exe"
+unicode_work=$(mktemp -d)
+name=$'Messung \u00e9\u20ac \u6e2c.csv'
+(cd "$unicode_work" && "$wine" "$windows_tarvik" --simulate record TP-0001 --interval 8 \
+    --count 2 --output "$name" >/dev/null)
+[[ -s $unicode_work/$name ]] || { ls "$unicode_work"; exit 1; }
+rm -rf "$unicode_work"
+
 echo "== tarvik.exe's files against the Linux build's"
 scenario=$PWD/tests/tools/tarvik/comparison_scenario.json
 work=$(mktemp -d)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/utf8_path.h"
 #include "sensor/system_files.h"
 
 namespace tarvik {
@@ -45,8 +46,7 @@ std::optional<std::string> ReadBoundedRegularFile(const std::string& path, std::
     // open file so that the path cannot change in between.
     std::error_code error;
     const platform::UniqueFd file =
-        OpenFile(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                 FileOpening::ReadWithoutWaiting, error);
+        OpenFile(platform::PathFromUtf8(path), FileOpening::ReadWithoutWaiting, error);
     if (!file.IsOpen()) {
         return fail("cannot be opened (" + error.message() + ")");
     }

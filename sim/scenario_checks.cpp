@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/utf8_path.h"
 #include "report_log/report_log_reader.h"
 #include "sensor/discovery.h"
 #include "sensor/file_error_text.h"
@@ -228,7 +229,8 @@ class ScenarioReader {
         }
         const std::string name = value.get<std::string>();
         const std::string quoted = "\"" + name + "\"";
-        const report_log::ReportLogReading reading = report_log::ReadReportLogFile(folder_ / name);
+        const report_log::ReportLogReading reading =
+            report_log::ReadReportLogFile(folder_ / platform::PathFromUtf8(name));
         if (reading.error) {
             return Fail("replay",
                         quoted + " cannot be read (" + DescribeFileError(reading.error) + ")");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/utf8_path.h"
 #include "sensor/bounded_file_read.h"
 #include "sensor/printable_text.h"
 #include "sim/scenario_checks.h"
@@ -129,7 +130,7 @@ std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
     }
     std::string problem;
     std::optional<SimulationScenario> scenario =
-        CheckScenario(root, std::filesystem::path(fileName).parent_path(), problem);
+        CheckScenario(root, platform::PathFromUtf8(fileName).parent_path(), problem);
     if (!scenario) {
         error = Printable(prefix + problem);
     }

@@ -1,5 +1,6 @@
-// clang-format off: the HID header needs windows.h's types and NTSTATUS before it, and does
-// not declare its functions as C's itself.
+// The HID header needs windows.h's types and NTSTATUS before it, and does not declare its
+// functions as C's itself.
+// clang-format off
 #include <windows.h>
 #include <ntdef.h>
 extern "C" {
@@ -10,8 +11,8 @@ extern "C" {
 #include <filesystem>
 #include <vector>
 
-#include "platform/hidapi/device_path.h"
 #include "platform/hidapi/interface_reports.h"
+#include "platform/utf8_path.h"
 
 namespace tarvik::platform {
 
@@ -70,7 +71,7 @@ bool AnyReportId(HIDP_REPORT_TYPE type, USHORT valueCount, USHORT buttonCount,
 // lengths, and whether reports are numbered, through a handle opened without access rights.
 std::optional<InterfaceReports> ReadInterfaceReports(const std::string& path) {
     const HANDLE device =
-        CreateFileW(DevicePathW(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        CreateFileW(PathFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, 0, nullptr);
     if (device == INVALID_HANDLE_VALUE) {
         return std::nullopt;

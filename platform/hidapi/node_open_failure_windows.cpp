@@ -2,15 +2,15 @@
 
 #include <system_error>
 
-#include "platform/hidapi/device_path.h"
 #include "platform/hidapi/node_open_failure.h"
+#include "platform/utf8_path.h"
 
 namespace tarvik::platform {
 
 namespace {
 
 HANDLE OpenNode(const std::string& nodePath, DWORD access) {
-    return CreateFileW(DevicePathW(nodePath).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    return CreateFileW(PathFromUtf8(nodePath).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        nullptr, OPEN_EXISTING, 0, nullptr);
 }
 

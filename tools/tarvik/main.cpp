@@ -14,6 +14,7 @@
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/console.h"
+#include "tools/tarvik/program_arguments.h"
 #include "tools/tarvik/stoppable_output.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     StoppableOutput standardOutput(STDOUT_FILENO);
     std::ostream out(&standardOutput);
     const Console console{out, std::cerr, ::isatty(STDERR_FILENO) == 1};
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> typed = ProgramArguments(argc, argv);
+    const std::vector<std::string_view> arguments(typed.begin(), typed.end());
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.action) {
         case ParsedCommandLine::Action::ShowHelp:

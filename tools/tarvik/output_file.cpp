@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/unique_fd.h"
+#include "platform/utf8_path.h"
 #include "sensor/file_ops.h"
 #include "sensor/system_files.h"
 
@@ -17,15 +18,16 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
         return std::nullopt;
     }
     const std::string& path = *invocation.outputPath;
+    const std::filesystem::path file = platform::PathFromUtf8(path);
     // A pipe or a device could block the run where no signal ends it, or never hold a file.
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         return Complain(console, "'" + path + "' is not a regular file", kExitUsage);
     }
     // A link counts as there even when it leads nowhere. A name that cannot be looked at is
     // left to the creation, which then names the system's reason.
-    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    const bool there = std::filesystem::exists(std::filesystem::symlink_status(file, error));
     if (!there) {
         return std::nullopt;
     }
@@ -34,17 +36,17 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
     }
     // Replacing goes through the link, which needs a file at its end.
     if (!std::filesystem::exists(status)) {
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        return Complain(
-            console,
-            "'" + path + "' is a symbolic link to '" + target.string() + "', which does not exist",
-            kExitUsage);
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        return Complain(console,
+                        "'" + path + "' is a symbolic link to '" + platform::Utf8FromPath(target) +
+                            "', which does not exist",
+                        kExitUsage);
     }
     return std::nullopt;
 }
 
 std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text) {
-    const std::filesystem::path path = *invocation.outputPath;
+    const std::filesystem::path path = platform::PathFromUtf8(*invocation.outputPath);
     std::error_code error;
     platform::UniqueFd file = OpenFile(path, FileOpening::AppendNew, error);
     if (!file.IsOpen() && error == std::errc::file_exists &&

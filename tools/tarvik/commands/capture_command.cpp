@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/utf8_path.h"
 #include "report_log/report_log_format.h"
 #include "sensor/file_error_text.h"
 #include "sensor/protocol.h"
@@ -75,8 +76,9 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
-        std::error_code error = liveFile.Create(
-            path, HeaderFor(sensor, invocation.serial, connection), ExistingOutput(invocation));
+        std::error_code error = liveFile.Create(platform::PathFromUtf8(path),
+                                                HeaderFor(sensor, invocation.serial, connection),
+                                                ExistingOutput(invocation));
         if (error == std::errc::file_exists) {
             return OutputExists(console, path);
         }

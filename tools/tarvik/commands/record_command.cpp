@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "platform/utf8_path.h"
 #include "recorder/core/record_file.h"
 #include "recorder/core/record_line.h"
 #include "recorder/core/recording_session.h"
@@ -56,14 +57,14 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
         const std::error_code error =
-            recorder::RecordFile::Create(path, ExistingOutput(invocation));
+            recorder::RecordFile::Create(platform::PathFromUtf8(path), ExistingOutput(invocation));
         if (error == std::errc::file_exists) {
             return OutputExists(console, path);
         }
         if (error) {
             return FileProblem(console, "cannot create " + RecordFileName(path), error);
         }
-        if (const std::error_code error = session.OpenRecordFile(path)) {
+        if (const std::error_code error = session.OpenRecordFile(platform::PathFromUtf8(path))) {
             return FileProblem(console, "cannot open " + RecordFileName(path), error);
         }
     }

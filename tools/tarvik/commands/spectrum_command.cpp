@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/utf8_path.h"
 #include "spectrum/log_spectrum.h"
 #include "spectrum/spectrum_csv.h"
 #include "spectrum/spectrum_peak.h"
@@ -40,7 +41,7 @@ int SpectrumCommand(const Invocation& invocation, const Console& console) {
     }
     const std::string& path = invocation.logPath;
     const spectrum::LogSpectrum log = spectrum::AnalyseReportLog(
-        path, invocation.segment,
+        platform::PathFromUtf8(path), invocation.segment,
         invocation.last ? std::optional<std::size_t>(*invocation.last) : std::nullopt);
     if (log.error) {
         return FileProblem(console, "cannot read the report log '" + path + "'", log.error);

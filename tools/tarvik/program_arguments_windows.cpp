@@ -1,0 +1,28 @@
+// shellapi.h needs windows.h's types first.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+#include "platform/windows_text.h"
+#include "tools/tarvik/program_arguments.h"
+
+namespace tarvik::cli {
+
+// `argv` has passed through the ANSI code page, which loses every character outside it: the
+// arguments are taken again from the command line as the system keeps it, in UTF-16.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return {argv + 1, argv + argc};
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(platform::Utf8OfWide(wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace tarvik::cli
