@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 package=$1
 sources=$PWD/build/windows-deps/sources
 
-existing=$(find "$sources" -maxdepth 1 -type d -name "$package-*" 2>/dev/null | head -1)
+existing=
+if [[ -d $sources ]]; then
+    existing=$(find "$sources" -maxdepth 1 -type d -name "$package-*" | head -1)
+fi
 if [[ -n $existing ]]; then
     echo "$existing"
     exit 0

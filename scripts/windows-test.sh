@@ -12,8 +12,7 @@ scripts/install-packages.sh cmake g++-mingw-w64-x86-64-posix wine64 googletest l
 scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev libkissfft-dev
 # The FFT library of the spectrum and hidapi's Windows backend, built for Windows from Debian's
 # source packages.
-scripts/kissfft-for-windows.sh
-scripts/hidapi-for-windows.sh
+scripts/windows-deps.sh
 
 jobs=$(nproc)
 launcher=()
