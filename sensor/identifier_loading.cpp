@@ -1,9 +1,9 @@
 #include "sensor/identifier_loading.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "platform/utf8_path.h"
 #include "sensor/bounded_file_read.h"
 #include "sensor/printable_text.h"
 
@@ -33,8 +33,8 @@ LoadedIdentifiers LoadFile(const std::string& path, std::string origin) {
 
 bool Absent(const std::string& path) {
     std::error_code error;
-    return path.empty() ||
-           std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+    return path.empty() || std::filesystem::status(platform::PathFromUtf8(path), error).type() ==
+                               std::filesystem::file_type::not_found;
 }
 
 }  // namespace
@@ -51,11 +51,6 @@ IdentifierPlaces StandardIdentifierPlaces(const char* sensorsConf, const char* x
     }
     places.systemFile = kSystemIdentifierFile;
     return places;
-}
-
-IdentifierPlaces StandardIdentifierPlaces() {
-    return StandardIdentifierPlaces(std::getenv("TARVIK_SENSORS_CONF"),
-                                    std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 LoadedIdentifiers LoadSensorIdentifiers(const IdentifierPlaces& places) {

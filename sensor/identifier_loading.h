@@ -14,12 +14,14 @@ struct IdentifierPlaces {
     std::string systemFile;
 };
 
-// The places for the values of TARVIK_SENSORS_CONF, XDG_CONFIG_HOME and HOME (null when unset):
-// the user's file is $XDG_CONFIG_HOME/tarvik/sensors.conf, or ~/.config/tarvik/sensors.conf
-// when XDG_CONFIG_HOME is unset, empty or relative; the system file is the one the build names.
+// Linux's places for the values of TARVIK_SENSORS_CONF, XDG_CONFIG_HOME and HOME (null when
+// unset): the user's file is $XDG_CONFIG_HOME/tarvik/sensors.conf, or
+// ~/.config/tarvik/sensors.conf when XDG_CONFIG_HOME is unset, empty or relative; the system file
+// is the one the build names.
 IdentifierPlaces StandardIdentifierPlaces(const char* sensorsConf, const char* xdgConfigHome,
                                           const char* home);
-// The same for this process's environment.
+// The places for this process's environment. On Windows the user's file is
+// %APPDATA%\tarvik\sensors.conf and the system's %ProgramData%\tarvik\sensors.conf.
 IdentifierPlaces StandardIdentifierPlaces();
 
 // Identifiers and where they came from: "built in", the file's path, or
