@@ -1,5 +1,5 @@
 // One update of the Spectrum window: the span copied from the store as the window does, then
-// analysed on three axes. The largest settings and the defaults.
+// analysed on three axes by the analyser it keeps. The largest settings and the defaults.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,13 +27,13 @@ void BM_SpectrumUpdate(benchmark::State& state) {
         store.Push({count(10, 1000), count(17, 50), count(23, 300), 0});
     }
     std::vector<Report> copied;
+    tarvik::spectrum::WelchSpectrum welch(segment);
     for (auto _ : state) {
         const tarvik::trace::ReportSpan span =
             tarvik::trace::SpectrumSpan(tarvik::report_log::kReportStoreSize - 1, length);
         copied.resize(span.count);
         store.CopyRange(span.firstIndex, copied);
-        const tarvik::spectrum::Spectrum spectrum =
-            tarvik::spectrum::AnalyseReports(copied, segment);
+        const tarvik::spectrum::Spectrum spectrum = tarvik::spectrum::AnalyseReports(copied, welch);
         benchmark::DoNotOptimize(spectrum.amplitude[0].data());
     }
 }

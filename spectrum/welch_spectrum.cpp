@@ -44,6 +44,14 @@ WelchSpectrum::WelchSpectrum(std::size_t segmentLength)
     }
 }
 
+void WelchSpectrum::Restart() {
+    filled_ = 0;
+    segments_ = 0;
+    for (std::vector<double>& power : power_) {
+        std::fill(power.begin(), power.end(), 0.0);
+    }
+}
+
 void WelchSpectrum::Add(const report_log::Report& report) {
     segment_[filled_++] = report;
     if (filled_ < length_) {
@@ -100,6 +108,11 @@ Spectrum WelchSpectrum::Result() const {
 
 Spectrum AnalyseReports(std::span<const report_log::Report> reports, std::size_t segmentLength) {
     WelchSpectrum welch(segmentLength);
+    return AnalyseReports(reports, welch);
+}
+
+Spectrum AnalyseReports(std::span<const report_log::Report> reports, WelchSpectrum& welch) {
+    welch.Restart();
     for (const report_log::Report& report : reports) {
         welch.Add(report);
     }

@@ -35,6 +35,11 @@ class WelchSpectrum {
     // `segmentLength` is IsSegmentLength().
     explicit WelchSpectrum(std::size_t segmentLength);
 
+    std::size_t SegmentLength() const { return length_; }
+
+    // Forgets the reports given so far; the window and the transform stay, so one analyser serves
+    // many analyses of its segment length without working them out again.
+    void Restart();
     void Add(const report_log::Report& report);
     // The reports given so far end a block; the next one starts another.
     void EndBlock() { filled_ = 0; }
@@ -60,5 +65,7 @@ class WelchSpectrum {
 
 // The spectrum of consecutive reports, one block.
 Spectrum AnalyseReports(std::span<const report_log::Report> reports, std::size_t segmentLength);
+// The same by `welch`, restarted first.
+Spectrum AnalyseReports(std::span<const report_log::Report> reports, WelchSpectrum& welch);
 
 }  // namespace tarvik::spectrum

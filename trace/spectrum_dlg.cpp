@@ -131,7 +131,10 @@ void CSpectrumDlg::AnalyseIfShown() {
     const std::size_t segment = Chosen(segmentBox_);
     plot_->SetEmptyText(
         QStringLiteral("The span holds less than one segment of %1 reports.").arg(segment));
-    plot_->Show(spectrum::AnalyseReports(copied_, segment));
+    if (!welch_ || welch_->SegmentLength() != segment) {
+        welch_.emplace(segment);
+    }
+    plot_->Show(spectrum::AnalyseReports(copied_, *welch_));
     stale_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "report_log/report.h"
@@ -58,6 +59,8 @@ class CSpectrumDlg final : public ToolWindow {
     QComboBox* spanBox_ = nullptr;
     QTimer followTimer_;
     std::vector<report_log::Report> copied_;
+    // Kept between updates: making one works out its window and transform anew.
+    std::optional<spectrum::WelchSpectrum> welch_;
     std::size_t newest_ = report_log::kReportStoreSize - 1;
     bool measuring_ = false;
     bool stale_ = true;  // what is shown is not the current span's spectrum

@@ -32,8 +32,12 @@ double XOf(const QRect& area, double hz) {
     return area.left() + area.width() * hz / kHighestHz;
 }
 
+double YAt(const QRect& area, double fraction) {
+    return area.bottom() - area.height() * fraction;
+}
+
 double YOf(const QRect& area, const SpectrumValueAxis& axis, double value) {
-    return area.bottom() - area.height() * axis.FractionOf(value);
+    return YAt(area, axis.FractionOf(value));
 }
 
 }  // namespace
@@ -143,10 +147,12 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
             continue;
         }
         const auto& values = spectrum_.amplitude[axis];
+        fractions_.resize(values.size());
+        valueAxis.FractionsOf(values, fractions_);
         curve_.resize(static_cast<qsizetype>(values.size()));
         for (std::size_t bin = 0; bin < values.size(); ++bin) {
             curve_[static_cast<qsizetype>(bin)] =
-                QPointF(xOf(spectrum_.FrequencyOf(bin)), yOf(values[bin]));
+                QPointF(xOf(spectrum_.FrequencyOf(bin)), YAt(area, fractions_[bin]));
         }
         // Plain lines: antialiased ones cost several times as much, four times a second.
         painter.setRenderHint(QPainter::Antialiasing, false);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "spectrum/welch_spectrum.h"
 #include "trace/core/spectrum_scale.h"
@@ -50,8 +51,10 @@ class SpectrumPlot final : public QWidget {
     bool logarithmic_ = true;
     QString emptyText_;
     std::optional<int> pointerX_;
-    QPolygonF curve_;  // kept, so a paint allocates nothing for it
-    QPixmap grid_;     // the grid and its texts for gridAxis_ at the current size
+    // Kept, so a paint allocates nothing for them.
+    std::vector<double> fractions_;
+    QPolygonF curve_;
+    QPixmap grid_;  // the grid and its texts for gridAxis_ at the current size
     SpectrumValueAxis gridAxis_;
 };
 

@@ -139,5 +139,17 @@ TEST(WelchSpectrumTest, ABlockShorterThanASegmentGivesNoSpectrum) {
     EXPECT_EQ(welch.Result().Bins(), 0u);
 }
 
+TEST(WelchSpectrumTest, ARestartedAnalyserGivesWhatAFreshOneGives) {
+    const auto first = SineReports(5000, {{0, 10, 1000}, {2, 23, 300}});
+    const auto second = SineReports(3000, {{1, 17, 50}});
+    WelchSpectrum welch(512);
+    AnalyseReports(first, welch);  // leaves part of a segment filled
+    const Spectrum reused = AnalyseReports(second, welch);
+    const Spectrum fresh = AnalyseReports(second, 512);
+    EXPECT_EQ(reused.segments, fresh.segments);
+    EXPECT_EQ(reused.amplitude, fresh.amplitude);
+    EXPECT_EQ(reused.density, fresh.density);
+}
+
 }  // namespace
 }  // namespace tarvik::spectrum

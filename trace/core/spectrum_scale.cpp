@@ -5,14 +5,35 @@
 
 namespace tarvik::trace {
 
-double SpectrumValueAxis::FractionOf(double value) const {
+namespace {
+
+// From the bottom to the top: in decades on a logarithmic axis.
+double Reach(const SpectrumValueAxis& axis) {
+    return axis.logarithmic ? std::log10(axis.top / axis.bottom) : axis.top - axis.bottom;
+}
+
+double Fraction(const SpectrumValueAxis& axis, double reach, double value) {
     double fraction = 0;
-    if (logarithmic) {
-        fraction = value <= 0 ? 0.0 : std::log10(value / bottom) / std::log10(top / bottom);
+    if (axis.logarithmic) {
+        fraction = value <= 0 ? 0.0 : std::log10(value / axis.bottom) / reach;
     } else {
-        fraction = (value - bottom) / (top - bottom);
+        fraction = (value - axis.bottom) / reach;
     }
     return std::clamp(fraction, 0.0, 1.0);
+}
+
+}  // namespace
+
+double SpectrumValueAxis::FractionOf(double value) const {
+    return Fraction(*this, Reach(*this), value);
+}
+
+void SpectrumValueAxis::FractionsOf(std::span<const double> values,
+                                    std::span<double> fractions) const {
+    const double reach = Reach(*this);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        fractions[i] = Fraction(*this, reach, values[i]);
+    }
 }
 
 std::vector<double> SpectrumValueAxis::GridValues() const {

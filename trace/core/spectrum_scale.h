@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace tarvik::trace {
@@ -13,6 +14,8 @@ struct SpectrumValueAxis {
 
     // Where `value` stands: 0 at the bottom, 1 at the top, held within them.
     double FractionOf(double value) const;
+    // FractionOf each of `values` into `fractions` (as many); the axis's reach is worked out once.
+    void FractionsOf(std::span<const double> values, std::span<double> fractions) const;
     // The values the grid marks: every decade on a logarithmic axis, five steps on a linear one.
     std::vector<double> GridValues() const;
 

@@ -39,6 +39,18 @@ TEST(SpectrumScaleTest, ValuesStandWithinTheAxisAndTheGridMarksItsSteps) {
     EXPECT_EQ(linear.GridValues(), (std::vector<double>{0, 100, 200, 300, 400, 500}));
 }
 
+TEST(SpectrumScaleTest, FractionsOfManyValuesAreEachValuesFraction) {
+    const std::vector<double> values{0, 1e-7, 0.013, 1, 37.5, 999.99, 1000, 2e6, -1};
+    for (const SpectrumValueAxis& axis :
+         {SpectrumValueAxis{0.01, 1000, true}, SpectrumValueAxis{0, 500, false}}) {
+        std::vector<double> fractions(values.size());
+        axis.FractionsOf(values, fractions);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(fractions[i], axis.FractionOf(values[i])) << values[i];
+        }
+    }
+}
+
 TEST(SpectrumScaleTest, ThePointerFindsTheNearestBin) {
     EXPECT_EQ(BinAtFraction(0, 513), 0u);
     EXPECT_EQ(BinAtFraction(1, 513), 512u);
