@@ -10,6 +10,7 @@
 #include "trace/core/report_store.h"
 #include "trace/spectrum_dlg.h"
 #include "trace/spectrum_plot.h"
+#include "ui/qt_prompts.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ struct ShownWindow {
     ~ShownWindow() { dialog.SetMeasuring(false); }
 
     tarvik::trace::ReportStore store;
-    tarvik::trace::CSpectrumDlg dialog{store, nullptr};
+    tarvik::ui::QtPrompts prompts;  // never asked: nothing is saved
+    tarvik::trace::CSpectrumDlg dialog{store, prompts, nullptr};
     tarvik::trace::SpectrumPlot* plot = nullptr;
 };
 

@@ -56,7 +56,7 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
       host_(host),
       tools_(new CToolsDlg(this)),
       detail_(new CDetailDlg(this)),
-      spectrum_(new CSpectrumDlg(store_, this)),
+      spectrum_(new CSpectrumDlg(store_, prompts_, this)),
       surface_(MakeTraceSurface()),
       labels_(MakeLabelFont()) {
     // Every pass covers the whole client area, so nothing is erased first.

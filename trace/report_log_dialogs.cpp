@@ -1,7 +1,5 @@
 #include "trace/report_log_dialogs.h"
 
-#include <QFile>
-
 #include "sensor/file_error_text.h"
 #include "trace/application_title.h"
 #include "trace/core/report_log_name.h"
@@ -14,11 +12,6 @@ namespace {
 
 const ui::FileFilter kReportLogFilter{QStringLiteral("CSV (*.csv) "), QStringLiteral("*.csv")};
 
-// A path as a message names it.
-QString PathText(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
 }  // namespace
 
 std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget* owner) {
@@ -28,7 +21,7 @@ std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget
     }
     const std::filesystem::path asChosen = ui::ToPath(chosen);
     std::filesystem::path path = ReportLogPath(asChosen);
-    if (!MayReplaceAppendedName(prompts, owner, chosen, PathText(path),
+    if (!MayReplaceAppendedName(prompts, owner, chosen, ui::PathText(path),
                                 QString::fromLatin1(kApplicationTitle))) {
         return std::nullopt;
     }
@@ -44,14 +37,14 @@ std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QW
 }
 
 QString OpenFailureText(const std::filesystem::path& path, std::error_code error) {
-    return FileFailureText(QStringLiteral("Cannot open"), PathText(path),
+    return FileFailureText(QStringLiteral("Cannot open"), ui::PathText(path),
                            QString::fromStdString(DescribeFileError(error)));
 }
 
 void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
                           const QString& what, const std::filesystem::path& path,
                           std::error_code error) {
-    ShowFileFailure(prompts, owner, caption, what, PathText(path),
+    ShowFileFailure(prompts, owner, caption, what, ui::PathText(path),
                     QString::fromStdString(DescribeFileError(error)));
 }
 

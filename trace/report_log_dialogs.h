@@ -18,8 +18,9 @@ struct ChosenReportLog {
     std::filesystem::path path;
 };
 
-// The save dialog. The dialog asked before replacing the name as chosen; when ".csv" is appended
-// and reaches an existing file, this asks too. None when the user cancels either.
+// The save dialog, also for the other CSV files Quavern writes. The dialog asked before replacing
+// the name as chosen; when ".csv" is appended and reaches an existing file, this asks too. None
+// when the user cancels either.
 std::optional<ChosenReportLog> AskReportLogToWrite(ui::Prompts& prompts, QWidget* owner);
 
 // The open dialog; none when the user cancels.

@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QThread>
 
 #include "platform/vector_state.h"
 #include "trace/core/report_store.h"
 #include "trace/core/spectrum_span.h"
+#include "trace/spectrum_csv_command.h"
 #include "trace/spectrum_plot.h"
 #include "ui/dialog_units.h"
 #include "ui/template_controls.h"
@@ -39,9 +41,10 @@ std::size_t Chosen(const QComboBox* box) {
 
 }  // namespace
 
-CSpectrumDlg::CSpectrumDlg(const ReportStore& store, QWidget* parent)
+CSpectrumDlg::CSpectrumDlg(const ReportStore& store, ui::Prompts& prompts, QWidget* parent)
     : ToolWindow(parent, kTemplateId, QStringLiteral("Spectrum"), kTemplateWidth, kTemplateHeight),
-      store_(store) {
+      store_(store),
+      prompts_(prompts) {
     CreateControls();
     followTimer_.setInterval(kFollowPeriodMs);
     connect(&followTimer_, &QTimer::timeout, this, &CSpectrumDlg::Restale);
@@ -80,6 +83,13 @@ void CSpectrumDlg::CreateControls() {
     logarithmic->setGeometry(units.Rect(290, 213, 60, 12));
     logarithmic->setChecked(true);
     connect(logarithmic, &QCheckBox::toggled, plot_, &SpectrumPlot::SetLogarithmic);
+
+    saveCsv_ = new QPushButton(QStringLiteral("Save as CSV..."), this);
+    saveCsv_->setObjectName(ui::IdName(kSaveCsvId));
+    saveCsv_->setGeometry(units.Rect(353, 211, 60, 14));
+    saveCsv_->setEnabled(false);
+    connect(saveCsv_, &QPushButton::clicked, this,
+            [this] { SaveSpectrumCsv(prompts_, this, plot_->Shown()); });
 
     QLabel* readOut = ui::MakeLabel({}, kReadOutId, units.Rect(7, 230, 406, 12),
                                     Qt::AlignLeft | Qt::AlignVCenter, this);
@@ -137,6 +147,7 @@ void CSpectrumDlg::AnalyseIfShown() {
         welch_.emplace(segment);
     }
     plot_->Show(spectrum::AnalyseReports(copied_, *welch_));
+    saveCsv_->setEnabled(plot_->Shown().Bins() > 0);
     stale_ = false;
 }
 

@@ -8,8 +8,10 @@
 #include "report_log/report.h"
 #include "spectrum/welch_spectrum.h"
 #include "trace/tool_window.h"
+#include "ui/prompts.h"
 
 class QComboBox;
+class QPushButton;
 class QShowEvent;
 
 namespace tarvik::trace {
@@ -20,7 +22,8 @@ class SpectrumPlot;
 // The "Spectrum" tool window: the vibration spectrum of a span of the store's reports. While
 // measuring it follows the newest reports four times a second; while stopped it analyses the
 // span that ends at the newest report the view shows. It copies the span on the UI thread, as
-// the view does, and analyses only while shown. Controls carry their identifiers as object names.
+// the view does, and analyses only while shown. "Save as CSV..." saves what it shows. Controls
+// carry their identifiers as object names.
 class CSpectrumDlg final : public ToolWindow {
     Q_OBJECT
 
@@ -31,10 +34,11 @@ class CSpectrumDlg final : public ToolWindow {
     static constexpr int kShowXId = 1018;  // 1019 and 1020 for Y and Z
     static constexpr int kLogarithmicId = 1021;
     static constexpr int kReadOutId = 1022;
+    static constexpr int kSaveCsvId = 1024;
     static constexpr int kFollowPeriodMs = 250;
 
-    // Made hidden. The store must outlive the window.
-    CSpectrumDlg(const ReportStore& store, QWidget* parent);
+    // Made hidden. The store and the prompts must outlive the window.
+    CSpectrumDlg(const ReportStore& store, ui::Prompts& prompts, QWidget* parent);
 
     void SetMeasuring(bool measuring);
     // While stopped: the newest report the view shows.
@@ -54,7 +58,9 @@ class CSpectrumDlg final : public ToolWindow {
     void AnalyseIfShown();
 
     const ReportStore& store_;
+    ui::Prompts& prompts_;
     SpectrumPlot* plot_ = nullptr;
+    QPushButton* saveCsv_ = nullptr;
     QComboBox* segmentBox_ = nullptr;
     QComboBox* spanBox_ = nullptr;
     QTimer followTimer_;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
+#include "spectrum/spectrum_csv.h"
 #include "spectrum/spectrum_peak.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/sine_reports.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
 #include "trace/core/report_store.h"
+#include "ui/file_name_path.h"
 
 namespace tarvik::trace {
 namespace {
@@ -49,7 +54,8 @@ class SpectrumDlgTest : public ::testing::Test {
 
     QWidget view;
     ReportStore store;
-    CSpectrumDlg dialog{store, &view};
+    testing::ScriptedPrompts prompts;
+    CSpectrumDlg dialog{store, prompts, &view};
 };
 
 TEST_F(SpectrumDlgTest, WhileStoppedAnalysesTheSpanEndingAtTheShownReportOnceShown) {
@@ -86,6 +92,39 @@ TEST_F(SpectrumDlgTest, WhileMeasuringFollowsTheNewestReports) {
     dialog.close();
     EXPECT_TRUE(dialog.isHidden());
     dialog.SetMeasuring(false);
+}
+
+TEST_F(SpectrumDlgTest, SaveAsCsvWritesTheShownAmplitudesAsTheCommandLineToolDoes) {
+    auto* save = dialog.findChild<QPushButton*>(QString::number(CSpectrumDlg::kSaveCsvId));
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled()) << "nothing shown, nothing to save";
+
+    Push(testing::SineReports(20000, {{0, 10, 1000}}));
+    dialog.ShowWithoutActivating();
+    ASSERT_TRUE(save->isEnabled());
+    testing::TempDir dir;
+    prompts.fileAnswers = {ui::PathText(dir / "vibration")};
+    save->click();
+    ASSERT_EQ(prompts.fileQuestions.size(), 1u);
+    EXPECT_EQ(prompts.fileQuestions[0].filter.pattern, QStringLiteral("*.csv"));
+    EXPECT_EQ(testing::ReadBytes(dir / "vibration.csv"),
+              spectrum::SpectrumCsv(dialog.Shown(), spectrum::Quantity::Amplitude));
+
+    // A cancel writes nothing; a folder that is not there is told with the system's reason.
+    save->click();
+    prompts.fileAnswers = {ui::PathText(dir / "missing" / "vibration.csv")};
+    save->click();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(
+        QStringLiteral("Cannot save ") + ui::PathText(dir / "missing" / "vibration.csv") + "\n"));
+    EXPECT_EQ(prompts.messages[0].icon, ui::MessageIcon::Stop);
+
+    Choose(CSpectrumDlg::kSegmentBoxId, "8,192");
+    Choose(CSpectrumDlg::kSpanBoxId, "2,048");
+    EXPECT_FALSE(save->isEnabled()) << "a span shorter than a segment shows nothing";
 }
 
 }  // namespace
