@@ -9,44 +9,16 @@
 #include <sys/prctl.h>
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "sensor/periodic_tick.h"
+#include "bench/tick_lateness.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-constexpr auto kPeriod = 8ms;
-constexpr auto kRun = 10s;
-constexpr int kTicks = static_cast<int>(kRun / kPeriod);
-
-double MicrosecondsLate(Clock::time_point now, Clock::time_point start, int tick) {
-    return std::chrono::duration<double, std::micro>(now - (start + kPeriod * tick)).count();
-}
-
-std::vector<double> RunTick() {
-    std::vector<double> latenessUs;
-    latenessUs.reserve(kTicks + 8);
-    tarvik::PeriodicTick tick;
-    const Clock::time_point start = Clock::now();
-    tick.Start(kPeriod, [&] {
-        const auto now = Clock::now();
-        latenessUs.push_back(MicrosecondsLate(now, start, static_cast<int>(latenessUs.size()) + 1));
-        if (latenessUs.size() == kTicks) {
-            tick.Stop();
-        }
-    });
-    std::this_thread::sleep_for(kRun + 4 * kPeriod);
-    tick.Stop();
-    return latenessUs;
-}
+using namespace tick_lateness;
 
 // steady_clock is CLOCK_MONOTONIC on Linux, so its time points are the sleep's absolute times.
 std::vector<double> RunBareLoop(Clock::time_point start, bool fineSlack) {
@@ -67,20 +39,8 @@ std::vector<double> RunBareLoop(Clock::time_point start, bool fineSlack) {
     return latenessUs;
 }
 
-struct Lateness {
-    double ticks, p50, p99, max;
-};
-
-Lateness Summarise(std::vector<double> latenessUs) {
-    std::sort(latenessUs.begin(), latenessUs.end());
-    auto at = [&](double q) {
-        return latenessUs[static_cast<std::size_t>(q * static_cast<double>(latenessUs.size() - 1))];
-    };
-    return {static_cast<double>(latenessUs.size()), at(0.50), at(0.99), latenessUs.back()};
-}
-
 void Report(benchmark::State& state, const std::string& name, const Lateness& lateness) {
-    state.counters[name + "_ticks"] = lateness.ticks;
+    state.counters[name + "_ticks"] = static_cast<double>(lateness.ticks);
     state.counters[name + "_p50_us"] = lateness.p50;
     state.counters[name + "_p99_us"] = lateness.p99;
     state.counters[name + "_max_us"] = lateness.max;
@@ -93,7 +53,7 @@ void BM_TickLatenessAgainstBareSleep8ms(benchmark::State& state) {
         const auto third = std::chrono::duration_cast<Clock::duration>(kPeriod) / 3;
         std::thread bareLoop([&] { bareUs = RunBareLoop(start + third, false); });
         std::thread bareFineLoop([&] { bareFineUs = RunBareLoop(start + 2 * third, true); });
-        const std::vector<double> tickUs = RunTick();
+        const std::vector<double> tickUs = RunTick(start);
         bareLoop.join();
         bareFineLoop.join();
         const Lateness tick = Summarise(tickUs);

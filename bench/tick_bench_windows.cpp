@@ -5,13 +5,11 @@
 // together; load falls on both alike and the ratio tick / bare stays meaningful.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
-#include "sensor/periodic_tick.h"
+#include "bench/tick_lateness.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -19,34 +17,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-constexpr auto kPeriod = 8ms;
-constexpr auto kRun = 10s;
-constexpr int kTicks = static_cast<int>(kRun / kPeriod);
-
-double MicrosecondsLate(Clock::time_point now, Clock::time_point start, int tick) {
-    return std::chrono::duration<double, std::micro>(now - (start + kPeriod * tick)).count();
-}
-
-std::vector<double> RunTick(Clock::time_point start) {
-    std::vector<double> latenessUs;
-    latenessUs.reserve(kTicks + 8);
-    std::this_thread::sleep_until(start);
-    const Clock::time_point begun = Clock::now();
-    tarvik::PeriodicTick tick;
-    tick.Start(kPeriod, [&] {
-        latenessUs.push_back(
-            MicrosecondsLate(Clock::now(), begun, static_cast<int>(latenessUs.size()) + 1));
-        if (latenessUs.size() == kTicks) {
-            tick.Stop();
-        }
-    });
-    std::this_thread::sleep_for(kRun + 4 * kPeriod);
-    tick.Stop();
-    return latenessUs;
-}
+using namespace tick_lateness;
 
 // The system time of a steady_clock time point, in the 100 ns units of a timer's due time.
 LONGLONG DueTimeOf(Clock::time_point due) {
@@ -76,19 +47,6 @@ std::vector<double> RunBareTimer(Clock::time_point start) {
     }
     ::CloseHandle(timer);
     return latenessUs;
-}
-
-struct Lateness {
-    std::size_t ticks;
-    double p50, p99, max;
-};
-
-Lateness Summarise(std::vector<double> latenessUs) {
-    std::sort(latenessUs.begin(), latenessUs.end());
-    auto at = [&](double q) {
-        return latenessUs[static_cast<std::size_t>(q * static_cast<double>(latenessUs.size() - 1))];
-    };
-    return {latenessUs.size(), at(0.50), at(0.99), latenessUs.back()};
 }
 
 void Print(const char* name, const Lateness& lateness) {
