@@ -77,8 +77,10 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
             }
             previous = now;
             const tarvik::trace::MeasurementTick tick = session.Tick();
-            counterGaps += tick.counter != lastCounter + 1;
-            lastCounter = tick.counter;
+            for (const tarvik::trace::MeasuredReport& report : tick.reports) {
+                counterGaps += report.counter != lastCounter + 1;
+                lastCounter = report.counter;
+            }
             return !tick.recordFailure;
         });
         liveFile.EndBlock();

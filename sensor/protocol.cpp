@@ -179,18 +179,30 @@ void WriteBandwidthCode(HidInterface* handle, SensorModel model, int code) {
     SendZeroReport(handle);
 }
 
-StreamSample ReadStreamSample(HidInterface* handle, std::size_t length,
-                              std::vector<std::uint8_t>& buffer) {
+bool ReadStreamReport(HidInterface* handle, std::size_t length, std::vector<std::uint8_t>& buffer,
+                      std::chrono::milliseconds timeout) {
     if (buffer.size() < std::max(length, kStreamReportLength)) {
         buffer.resize(std::max(length, kStreamReportLength), 0);
     }
-    if (handle != nullptr && UsableLength(length)) {
-        handle->Read(std::span(buffer.data(), length), platform::kReadTimeout);
-    }
+    return handle != nullptr && UsableLength(length) &&
+           handle->Read(std::span(buffer.data(), length), timeout) > 0;
+}
+
+StreamSample DecodeStreamSample(std::span<const std::uint8_t> report) {
     auto word = [&](std::size_t i) {
-        return static_cast<std::uint16_t>(buffer[i] | (buffer[i + 1] << 8));
+        return static_cast<std::uint16_t>(report[i] | (report[i + 1] << 8));
     };
     return StreamSample{word(1), word(3), word(5)};
+}
+
+StreamSample ReadStreamSample(HidInterface* handle, std::size_t length,
+                              std::vector<std::uint8_t>& buffer) {
+    ReadStreamReport(handle, length, buffer, platform::kReadTimeout);
+    return DecodeStreamSample(buffer);
+}
+
+bool DiscardQueuedReports(HidInterface* handle) {
+    return handle != nullptr && handle->Flush();
 }
 
 }  // namespace tarvik

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/device_services.h"
@@ -63,5 +65,16 @@ void WriteBandwidthCode(platform::HidInterface* handle, SensorModel model, int c
 // the measurement, and decodes it. A failed read decodes the buffer's previous content again.
 StreamSample ReadStreamSample(platform::HidInterface* handle, std::size_t length,
                               std::vector<std::uint8_t>& buffer);
+
+// Reads one stream report of `length` bytes into the caller's buffer, waiting up to `timeout`
+// (zero: only a report already queued). False when none came; the buffer then keeps its
+// previous report. The buffer grows to hold at least one stream report.
+bool ReadStreamReport(platform::HidInterface* handle, std::size_t length,
+                      std::vector<std::uint8_t>& buffer, std::chrono::milliseconds timeout);
+// The counts of a stream report of at least 7 bytes, report ID first.
+StreamSample DecodeStreamSample(std::span<const std::uint8_t> report);
+
+// Throws away the input reports the interface has queued, so the next one read is newer.
+bool DiscardQueuedReports(platform::HidInterface* handle);
 
 }  // namespace tarvik

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "platform/utf8_path.h"
@@ -21,6 +23,7 @@ using nlohmann::json;
 
 constexpr int kLargestCount = 8191;
 constexpr std::int64_t kLongestTimeMs = 24LL * 60 * 60 * 1000;  // one day
+constexpr double kLargestClockErrorPpm = 10000;                 // 1 %, far beyond any crystal
 constexpr std::size_t kLargestSensorCount = std::tuple_size_v<SensorList>;
 
 // Reads one scenario; every check stops at the first problem and leaves its text in `problem_`.
@@ -66,8 +69,8 @@ class ScenarioReader {
   private:
     bool ReadSensor(const json& sensor, SimulatedSensorSetup& setup) {
         static const std::set<std::string> kKeys{
-            "serial", "product", "vendor",           "order",   "registers", "acceleration",
-            "stream", "replay",  "stream_period_ms", "plug_ms", "unplug_ms"};
+            "serial", "product", "vendor",           "order",           "registers", "acceleration",
+            "stream", "replay",  "stream_period_ms", "clock_error_ppm", "plug_ms",   "unplug_ms"};
         if (!sensor.is_object()) {
             return Fail("", "must be an object");
         }
@@ -249,12 +252,20 @@ class ScenarioReader {
 
     bool ReadTimes(const json& sensor, SimulatedSensorSetup& setup) {
         std::int64_t number = 0;
-        if (sensor.contains("stream_period_ms")) {
-            if (!ReadInteger(sensor["stream_period_ms"], "stream_period_ms", 1, 10000, number)) {
-                return false;
-            }
-            setup.streamPeriod = std::chrono::milliseconds(number);
+        double periodMs = 8;
+        if (sensor.contains("stream_period_ms") &&
+            !ReadReal(sensor["stream_period_ms"], "stream_period_ms", 1, 10000, periodMs)) {
+            return false;
         }
+        // A fast clock counts the period off sooner than the host's clock does.
+        double clockErrorPpm = 0;
+        if (sensor.contains("clock_error_ppm") &&
+            !ReadReal(sensor["clock_error_ppm"], "clock_error_ppm", -kLargestClockErrorPpm,
+                      kLargestClockErrorPpm, clockErrorPpm)) {
+            return false;
+        }
+        setup.streamPeriod =
+            std::chrono::nanoseconds(std::llround(periodMs * 1e6 / (1 + clockErrorPpm * 1e-6)));
         if (sensor.contains("plug_ms")) {
             if (!ReadInteger(sensor["plug_ms"], "plug_ms", 0, kLongestTimeMs, number)) {
                 return false;
@@ -284,6 +295,19 @@ class ScenarioReader {
             }
         }
         return true;
+    }
+
+    bool ReadReal(const json& value, const std::string& name, double lowest, double highest,
+                  double& out) {
+        if (value.is_number()) {
+            out = value.get<double>();
+            if (out >= lowest && out <= highest) {
+                return true;
+            }
+        }
+        std::ostringstream range;
+        range << "must be a number from " << lowest << " to " << highest;
+        return Fail(name, range.str());
     }
 
     bool ReadInteger(const json& value, const std::string& name, std::int64_t lowest,

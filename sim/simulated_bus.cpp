@@ -50,11 +50,11 @@ std::optional<ParsedPath> ParsePath(std::string_view path) {
     return parsed;
 }
 
+// A full queue keeps what it holds and drops the newer report, as the kernel's does.
 void Enqueue(std::deque<InputReport>& queue, const InputReport& report) {
-    if (queue.size() == kQueueCapacity) {
-        queue.pop_front();
+    if (queue.size() < kQueueCapacity) {
+        queue.push_back(report);
     }
-    queue.push_back(report);
 }
 
 }  // namespace
@@ -215,26 +215,24 @@ class SimulatedBus::Handle final : public platform::HidInterface {
     State::Slot& Slot() const { return state_->slots[slot_]; }
     bool Alive() const { return Slot().present && Slot().generation == generation_; }
 
-    // Queues the stream reports that fell due up to `now`. After a long pause only the newest
-    // reports that fit the queue are made, as if the others had been dropped.
+    // Queues the stream reports that fell due up to `now`. Those that find the queue full are
+    // lost, as the kernel drops them: the queue keeps the oldest.
     void CatchUpStream(Clock::time_point now) {
         if (command_ || now < nextDue_) {
             return;
         }
         const auto period =
             std::chrono::duration_cast<Clock::duration>(Slot().sensor.Setup().streamPeriod);
-        auto owed = static_cast<std::uint64_t>((now - nextDue_) / period) + 1;
-        if (owed > kQueueCapacity) {
-            const std::uint64_t dropped = owed - kQueueCapacity;
-            nextDue_ += static_cast<Clock::rep>(dropped) * period;
-            sequence_ += dropped;
-            owed = kQueueCapacity;
-        }
-        for (; owed > 0; --owed) {
+        const auto owed = static_cast<std::uint64_t>((now - nextDue_) / period) + 1;
+        const std::uint64_t queued = std::min<std::uint64_t>(owed, kQueueCapacity - queue_.size());
+        for (std::uint64_t i = 0; i < queued; ++i) {
             Enqueue(queue_, Slot().sensor.StreamReport(state_->SinceStart(nextDue_), sequence_));
             nextDue_ += period;
             ++sequence_;
         }
+        const std::uint64_t dropped = owed - queued;
+        nextDue_ += static_cast<Clock::rep>(dropped) * period;
+        sequence_ += dropped;
     }
 
     const std::shared_ptr<State> state_;

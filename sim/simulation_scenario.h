@@ -26,7 +26,9 @@ struct SimulatedSensorSetup {
     std::optional<AccelSample> acceleration;         // fixed counts instead of motion
     // Raw stream triples, repeated in turn: given, or the data lines of a replayed report log.
     std::vector<std::array<std::uint16_t, 3>> stream;
-    std::chrono::milliseconds streamPeriod{8};
+    // Between two stream reports, as the host's clock measures it: the scenario's period
+    // corrected by the sensor clock's error.
+    std::chrono::nanoseconds streamPeriod{std::chrono::milliseconds(8)};
     std::chrono::milliseconds plugAt{0};  // after the bus starts; absent before when > 0
     std::optional<std::chrono::milliseconds> unplugAt;
 };

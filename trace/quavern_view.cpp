@@ -12,6 +12,7 @@
 #include "trace/about_dlg.h"
 #include "trace/application_title.h"
 #include "trace/core/report_log_name.h"
+#include "trace/core/report_loss_text.h"
 #include "trace/detail_dlg.h"
 #include "trace/display/label_font.h"
 #include "trace/display/trace_drawing.h"
@@ -20,6 +21,7 @@
 #include "trace/screenshot_command.h"
 #include "trace/sensor_settings.h"
 #include "trace/spectrum_dlg.h"
+#include "trace/status_panes.h"
 #include "trace/tools_dlg.h"
 #include "trace/view_host.h"
 #include "ui/open_failure_message.h"
@@ -28,6 +30,7 @@ namespace tarvik::trace {
 
 namespace {
 
+constexpr int kMessagePane = 0;
 constexpr int kRecordPane = 4;
 constexpr int kFirstValuePane = 1;  // X, then Y and Z
 // The read-out counts from the TRKPRIM centre whatever the sensor.
@@ -228,6 +231,8 @@ void CQuavern10View::StartMeasuring() {
     const std::error_code beginFailure = liveFile_.BeginBlock();
     session_.SetStream(connection_.Stream(), connection_.caps.inputReportByteLength);
     session_.SetModel(modelId_);
+    session_.BeginRun();
+    host_.SetPaneText(kMessagePane, QString::fromLatin1(kIdlePaneText));
     measuring_ = true;
     spectrum_->SetMeasuring(true);
     const unsigned run = ++run_;
@@ -271,6 +276,11 @@ void CQuavern10View::SampleTick(unsigned run, unsigned minMaxResets) {
     if (tick.minMax.Any()) {
         Queue(detail_, [detail = detail_, changes = tick.minMax, minMaxResets] {
             detail->ShowChanges(changes, minMaxResets);
+        });
+    }
+    if (tick.lostReports > 0) {
+        Queue(this, [this, text = ReportLossText(tick.lostReports, report_log::LocalTimeNow())] {
+            host_.SetPaneText(kMessagePane, QString::fromStdString(text));
         });
     }
     if (tick.recordFailure) {

@@ -14,7 +14,7 @@ struct PaneStart {
 
 // Sizing texts and start texts; "File:" is followed by 66 spaces.
 const PaneStart kPanes[StatusPanes::kCount] = {
-    {nullptr, "Bereit"},
+    {nullptr, kIdlePaneText},
     {"XXXXXXXXXXXXX", "X:          0"},
     {"YYYYYYYYYYYYY", "Y:          0"},
     {"ZZZZZZZZZZZZZ", "Z:          0"},

@@ -8,6 +8,9 @@ class QStatusBar;
 
 namespace tarvik::trace {
 
+// The message area's idle text, the framework's own.
+inline constexpr char kIdlePaneText[] = "Bereit";
+
 // The five panes of the main window's status bar: pane 0 the message area, whose idle text
 // shows whenever no prompt does; panes 1 to 3 the X, Y and Z values; pane 4 the record file.
 // Panes 1 to 4 keep the width of their sizing texts whatever they show.

@@ -23,10 +23,12 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
          "acceleration": [1000, -2000, 7000], "stream": [[8192, 8192, 12288], [0, 1, 65535]],
          "stream_period_ms": 10, "plug_ms": 5, "unplug_ms": 5000},
         {"serial": "B", "product": "TRKBAS"},
-        {"serial": "Müller-😀", "product": 4660}]})",
+        {"serial": "Müller-😀", "product": 4660},
+        {"serial": "F", "product": 1, "clock_error_ppm": 100},
+        {"serial": "S", "product": 1, "stream_period_ms": 7.5, "clock_error_ppm": -100}]})",
                                                   "s.json", error);
     ASSERT_TRUE(scenario) << error;
-    ASSERT_EQ(scenario->sensors.size(), 3u);
+    ASSERT_EQ(scenario->sensors.size(), 5u);
 
     const SimulatedSensorSetup& full = scenario->sensors[0];
     EXPECT_EQ(full.serial, u"P1");
@@ -56,6 +58,9 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
 
     EXPECT_EQ(scenario->sensors[2].serial, u"M\u00FCller-\U0001F600");
     EXPECT_EQ(scenario->sensors[2].productId, 4660);
+    // A clock fast by 100 ppm counts 8 ms off in 7.9992 ms of the host's.
+    EXPECT_EQ(scenario->sensors[3].streamPeriod, 7999200ns);
+    EXPECT_EQ(scenario->sensors[4].streamPeriod, 7500750ns);
 }
 
 TEST(SimulationScenarioTest, BadScenariosAreRefusedNamingTheFileAndTheProblem) {
@@ -110,8 +115,12 @@ TEST(SimulationScenarioTest, BadScenariosAreRefusedNamingTheFileAndTheProblem) {
          "s.json: sensors[1].stream: must be a non-empty array of [x, y, z] triples"},
         {sensor(R"("product": 1, "stream": [[0, 0, 0], [0, 0, 65536]])"),
          "s.json: sensors[1].stream[1]: must be a whole number from 0 to 65535"},
-        {sensor(R"("product": 1, "stream_period_ms": 0)"),
-         "s.json: sensors[1].stream_period_ms: must be a whole number from 1 to 10000"},
+        {sensor(R"("product": 1, "stream_period_ms": 0.5)"),
+         "s.json: sensors[1].stream_period_ms: must be a number from 1 to 10000"},
+        {sensor(R"("product": 1, "stream_period_ms": "8")"),
+         "s.json: sensors[1].stream_period_ms: must be a number from 1 to 10000"},
+        {sensor(R"("product": 1, "clock_error_ppm": 20000)"),
+         "s.json: sensors[1].clock_error_ppm: must be a number from -10000 to 10000"},
         {sensor(R"("product": 1, "plug_ms": -5)"),
          "s.json: sensors[1].plug_ms: must be a whole number from 0 to 86400000"},
         {sensor(R"("product": 1, "plug_ms": 200, "unplug_ms": 100)"),

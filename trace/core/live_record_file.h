@@ -27,8 +27,9 @@ namespace tarvik::trace {
 // The caller then tells the user and closes the file, which it may do while the tick goes on.
 //
 // Threads: lines come from the tick, everything else from the UI thread. A BEGIN is written
-// before the tick starts and an END after it has stopped; Close may come while the tick runs,
-// and a line that meets a closing or closed file is dropped rather than waited for.
+// before the tick starts and an END after it has stopped, except that the tick ends a block and
+// begins the next where reports were lost; Close may come while the tick runs, and a line that
+// meets a closing or closed file is dropped rather than waited for.
 class LiveRecordFile {
   public:
     explicit LiveRecordFile(FileOps& ops = SystemFileOps())

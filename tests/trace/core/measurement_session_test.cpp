@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report_log/report_log_format.h"
@@ -29,16 +30,18 @@ Bytes StreamReport(std::uint16_t x, std::uint16_t y, std::uint16_t z) {
 
 class MeasurementSessionTest : public ::testing::Test {
   protected:
-    // A stream interface that hands out `count` reports (i, 8192, 8192 + i), then times out.
-    void OpenStream(int count) {
-        testing::ScriptedInterface stream = testing::StreamInterface("s", u"S");
-        for (int i = 1; i <= count; ++i) {
-            stream.answers.push_back(StreamReport(static_cast<std::uint16_t>(i), 8192,
-                                                  static_cast<std::uint16_t>(8192 + i)));
-        }
-        bus_.Add(stream);
+    // A stream interface without reports yet; Queue adds them.
+    void OpenStream() {
+        bus_.Add(testing::StreamInterface("s", u"S"));
         handle_ = bus_.Open("s", platform::OpenMode::ReadWrite).handle;
         session_.SetStream(handle_.get(), kStreamReportLength);
+    }
+    // Queues the reports (i, 8192, 8192 + i) for i from `first` to `last`, as a sensor sends them.
+    void Queue(int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            bus_.Interface("s").answers.push_back(StreamReport(
+                static_cast<std::uint16_t>(i), 8192, static_cast<std::uint16_t>(8192 + i)));
+        }
     }
 
     std::vector<report_log::Report> Newest(std::size_t count) const {
@@ -50,93 +53,150 @@ class MeasurementSessionTest : public ::testing::Test {
     testing::ScriptedBus bus_;
     std::unique_ptr<platform::HidInterface> handle_;
     ReportStore store_;
-    LiveRecordFile liveFile_;
+    testing::FaultyFileOps ops_;
+    LiveRecordFile liveFile_{ops_};
     MeasurementSession session_{&store_, liveFile_};
 };
 
-TEST_F(MeasurementSessionTest, EveryTickPushesItsReportAndEveryHundredTwentyFifthMarksASecond) {
-    OpenStream(300);
-    for (int tick = 1; tick <= 300; ++tick) {
-        const MeasurementTick result = session_.Tick();
-        ASSERT_FALSE(result.sensorGone);
-        EXPECT_EQ(result.counter, tick);
-        EXPECT_EQ(result.counts, (StreamSample{static_cast<std::uint16_t>(tick), 8192,
-                                               static_cast<std::uint16_t>(8192 + tick)}));
-        EXPECT_EQ(result.second, tick % 125 == 0 ? tick / 125 : 0) << tick;
+TEST_F(MeasurementSessionTest, ATickTakesEveryQueuedReportAndEveryHundredTwentyFifthMarksASecond) {
+    OpenStream();
+    // Ticks that find 1, 3, 200 and 96 reports queued: a late tick catches up at once.
+    int handled = 0;
+    for (const int queued : {1, 3, 200, 96}) {
+        Queue(handled + 1, handled + queued);
+        const MeasurementTick tick = session_.Tick();
+        ASSERT_FALSE(tick.sensorGone);
+        ASSERT_EQ(tick.reports.size(), static_cast<std::size_t>(queued));
+        for (const MeasuredReport& report : tick.reports) {
+            const int n = ++handled;
+            EXPECT_EQ(report.counter, n);
+            EXPECT_EQ(report.counts, (StreamSample{static_cast<std::uint16_t>(n), 8192,
+                                                   static_cast<std::uint16_t>(8192 + n)}));
+            EXPECT_EQ(report.second, n % 125 == 0 ? n / 125 : 0) << n;
+        }
     }
     const std::vector<report_log::Report> reports = Newest(300);
     for (std::size_t i = 0; i < reports.size(); ++i) {
-        const int tick = static_cast<int>(i) + 1;
-        EXPECT_EQ(reports[i].x, tick);
-        EXPECT_EQ(reports[i].second, tick % 125 == 0 ? tick / 125 : 0) << tick;
+        const int n = static_cast<int>(i) + 1;
+        EXPECT_EQ(reports[i].x, n);
+        EXPECT_EQ(reports[i].second, n % 125 == 0 ? n / 125 : 0) << n;
     }
+    EXPECT_EQ(session_.Tick(2).reports.size(), 1u) << "nothing queued: the previous report";
+}
+
+TEST_F(MeasurementSessionTest, ATickTakesNoMoreThanItMayAndLeavesTheRestForTheNext) {
+    OpenStream();
+    Queue(1, kMostReportsPerTake + 10);
+    EXPECT_EQ(session_.Tick(3).reports.size(), 3u);
+    EXPECT_EQ(session_.Tick().reports.size(), kMostReportsPerTake);
+    const MeasurementTick rest = session_.Tick();
+    ASSERT_EQ(rest.reports.size(), 7u);
+    EXPECT_EQ(rest.reports.back().counts.x, kMostReportsPerTake + 10);
+}
+
+TEST_F(MeasurementSessionTest, BeginRunThrowsAwayTheReportsQueuedBeforeIt) {
+    OpenStream();
+    Queue(1, 64);
+    session_.BeginRun();
+    Queue(65, 65);
+    const MeasurementTick tick = session_.Tick();
+    ASSERT_EQ(tick.reports.size(), 1u);
+    EXPECT_EQ(tick.reports[0].counts.x, 65);
 }
 
 TEST_F(MeasurementSessionTest, AFailedReadPushesThePreviousCountsAgain) {
-    OpenStream(1);
+    OpenStream();
+    Queue(1, 1);
     session_.Tick();
     const MeasurementTick second = session_.Tick();  // nothing queued: the read times out
-    EXPECT_EQ(second.counts, (StreamSample{1, 8192, 8193}));
+    ASSERT_EQ(second.reports.size(), 1u);
+    EXPECT_EQ(second.reports[0].counts, (StreamSample{1, 8192, 8193}));
+    EXPECT_EQ(second.lostReports, 0u);
     EXPECT_EQ(Newest(2)[0], Newest(2)[1]);
 }
 
 TEST_F(MeasurementSessionTest, AGoneSensorEndsTheTickWithoutReadingOrCounting) {
-    OpenStream(2);
-    session_.Tick();
+    OpenStream();
+    Queue(1, 2);
+    session_.Tick(1);
     session_.SetSensorGone(true);
     EXPECT_TRUE(session_.Tick().sensorGone);
     EXPECT_EQ(Newest(1)[0].x, 1) << "nothing pushed";
     session_.SetSensorGone(false);
-    EXPECT_EQ(session_.Tick().counter, 2);
+    EXPECT_EQ(session_.Tick().reports[0].counter, 2);
 }
 
-TEST_F(MeasurementSessionTest, EveryTwentiethTickHandsBackTheMinMaxChangesFromTheModelsZero) {
+TEST_F(MeasurementSessionTest, EveryTwentiethReportHandsBackTheMinMaxChangesFromTheModelsZero) {
     using Extremes = std::array<std::optional<std::int32_t>, 3>;
-    OpenStream(40);
+    OpenStream();
     session_.SetModel(PRODUCT_ID_TRKPRIM);  // counts from 8192
-    const auto examined = [&] {
-        for (int tick = 1; tick < MinMaxValues::kExaminedEvery; ++tick) {
-            EXPECT_FALSE(session_.Tick().minMax.Any());
-        }
-        return session_.Tick().minMax;
-    };
-    MinMaxChanges changes = examined();  // the report (20, 8192, 8212)
+    Queue(1, MinMaxValues::kExaminedEvery - 1);
+    EXPECT_FALSE(session_.Tick().minMax.Any());
+    Queue(MinMaxValues::kExaminedEvery, MinMaxValues::kExaminedEvery + 5);
+    MinMaxChanges changes = session_.Tick().minMax;  // the report (20, 8192, 8212) among them
     EXPECT_EQ(changes.min, (Extremes{-8172, std::nullopt, std::nullopt}));
     EXPECT_EQ(changes.max, (Extremes{std::nullopt, std::nullopt, 20}));
 
     session_.ResetMinMax();
-    changes = examined();  // (40, 8192, 8232): a higher minimum counts only after the reset
-    EXPECT_EQ(changes.min, (Extremes{-8152, std::nullopt, std::nullopt}));
-    EXPECT_EQ(changes.max, (Extremes{std::nullopt, std::nullopt, 40}));
+    Queue(26, 65);  // the 20th and 40th after the reset: (45, ...) then (65, ...)
+    changes = session_.Tick().minMax;
+    EXPECT_EQ(changes.min, (Extremes{-8147, std::nullopt, std::nullopt})) << "the lowest of both";
+    EXPECT_EQ(changes.max, (Extremes{std::nullopt, std::nullopt, 65})) << "the highest of both";
 }
 
-TEST_F(MeasurementSessionTest, RecordingWritesCountedLinesAndAFailedLineIsToldOnce) {
-    testing::TempDir dir;
-    testing::FaultyFileOps ops;
-    LiveRecordFile file(ops);
-    MeasurementSession session(nullptr, file);  // recording needs no store
-    testing::ScriptedInterface stream = testing::StreamInterface("s", u"S");
-    for (int i = 0; i < 4; ++i) {
-        stream.answers.push_back(StreamReport(512, 512, 512));
+class RecordingSessionTest : public MeasurementSessionTest {
+  protected:
+    void SetUp() override {
+        OpenStream();
+        ASSERT_FALSE(liveFile_.Create(dir_ / "live.csv", header_));
+        ASSERT_FALSE(liveFile_.BeginBlock());
+        session_.SetRecording(true);
     }
-    bus_.Add(stream);
-    handle_ = bus_.Open("s", platform::OpenMode::ReadWrite).handle;
-    session.SetStream(handle_.get(), kStreamReportLength);
+    std::string Written() const { return testing::ReadUtf16LeAscii(dir_ / "live.csv"); }
+    static std::string Line(int counter, int x) {
+        return std::to_string(counter) + ";\t" + std::to_string(x - 8192) + ";\t0;\t" +
+               std::to_string(x) + ";\t0;\r\n";
+    }
 
-    const report_log::ReportLogHeader header{0x2, "B1", {}, "2 G", "25 Hz"};
-    ASSERT_FALSE(file.Create(dir / "live.csv", header));
-    ASSERT_FALSE(file.BeginBlock());
-    session.SetRecording(true);
-    EXPECT_FALSE(session.Tick().recordFailure);
-    const std::string line = "1;\t-7680;\t-7680;\t-7680;\t0;\r\n";
-    EXPECT_EQ(testing::ReadUtf16LeAscii(dir / "live.csv"),
-              report_log::BuildReportLogHeader(header) + "---BEGIN---\r\n" + line);
+    testing::TempDir dir_;
+    const report_log::ReportLogHeader header_{0x2, "B1", {}, "2 G", "25 Hz"};
+};
 
-    ops.spaceLeft = 4;  // the disk fills up in the middle of the next line
-    EXPECT_TRUE(session.Tick().recordFailure);
-    EXPECT_FALSE(session.Recording());
-    EXPECT_FALSE(session.Tick().recordFailure) << "told once";
-    EXPECT_EQ(session.Tick().counter, 4) << "measuring goes on";
+TEST_F(RecordingSessionTest, RecordingWritesALinePerReportAndAFailedLineIsToldOnce) {
+    Queue(1, 2);
+    EXPECT_FALSE(session_.Tick().recordFailure);
+    EXPECT_EQ(Written(), report_log::BuildReportLogHeader(header_) + "---BEGIN---\r\n" +
+                             Line(1, 1) + Line(2, 2));
+
+    ops_.spaceLeft = 4;  // the disk fills up in the middle of the next line
+    Queue(3, 4);
+    EXPECT_TRUE(session_.Tick().recordFailure);
+    EXPECT_FALSE(session_.Recording());
+    Queue(5, 5);
+    EXPECT_FALSE(session_.Tick().recordFailure) << "told once";
+    Queue(6, 6);
+    EXPECT_EQ(session_.Tick().reports[0].counter, 6) << "measuring goes on";
+}
+
+TEST_F(RecordingSessionTest, ReportsLostWhileTheTickWasHeldUpEndTheBlockAndBeginAnother) {
+    session_.BeginRun();
+    Queue(1, 1);
+    session_.Tick();
+    // Held up for 0.6 s, about 75 reports, of which the queue kept 10.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Queue(2, 11);
+    const MeasurementTick late = session_.Tick();
+    EXPECT_EQ(late.reports.size(), 10u);
+    EXPECT_GE(late.lostReports, 50u);
+    EXPECT_LE(late.lostReports, 65u);
+    Queue(200, 200);
+    EXPECT_EQ(session_.Tick().lostReports, 0u) << "told once";
+    std::string lines;
+    for (int i = 1; i <= 11; ++i) {
+        lines += Line(i, i);
+    }
+    EXPECT_EQ(Written(), report_log::BuildReportLogHeader(header_) + "---BEGIN---\r\n" + lines +
+                             "---END---\r\n---BEGIN---\r\n" + Line(12, 200));
 }
 
 }  // namespace

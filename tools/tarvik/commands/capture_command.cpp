@@ -16,6 +16,7 @@
 #include "tools/tarvik/sensor_presence.h"
 #include "tools/tarvik/stop_signals.h"
 #include "tools/tarvik/stream_opening.h"
+#include "tools/tarvik/stream_run.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
 
@@ -43,9 +44,9 @@ report_log::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string
 }
 
 // A data line as the report log holds it, with a line feed instead of its CR LF.
-std::string ConsoleLine(const trace::MeasurementTick& tick) {
+std::string ConsoleLine(const trace::MeasuredReport& report) {
     std::string line;
-    report_log::AppendReportLine(line, tick.counter, tick.counts, tick.second);
+    report_log::AppendReportLine(line, report.counter, report.counts, report.second);
     line.resize(line.size() - report_log::kLineEnd.size());
     line += '\n';
     return line;
@@ -101,6 +102,7 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
         invocation.outputPath && ShowsProgress(console.errIsTerminal, Duration(count, period)));
     std::error_code writeError;
     std::int64_t reports = 0;  // measured and written
+    session.BeginRun();
     const auto step = [&] {
         if (StopSignals::StopRequested()) {
             return false;
@@ -108,23 +110,27 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
         if (!presence.StillPresent()) {
             session.SetSensorGone(true);
         }
-        const trace::MeasurementTick tick = session.Tick();
+        const trace::MeasurementTick tick = session.Tick(ReportsStillWanted(count, reports));
         if (tick.sensorGone) {
             return false;
         }
+        if (!invocation.outputPath) {
+            for (const trace::MeasuredReport& report : tick.reports) {
+                console.out << ConsoleLine(report);
+            }
+            console.out << std::flush;
+        }
+        TellLoss(console, tick.lostReports);
         if (tick.recordFailure) {
             writeError = tick.recordFailure;
             return false;
         }
-        if (!invocation.outputPath) {
-            console.out << ConsoleLine(tick) << std::flush;
-        }
-        ++reports;
+        reports += static_cast<std::int64_t>(tick.reports.size());
         progress.Update(reports, Duration(count - reports, period),
                         std::chrono::steady_clock::now());
-        return static_cast<bool>(console.out);
+        return console.out && reports < count;
     };
-    RunCountedTicks(period, count, step);
+    RunCountedTicks(period, std::numeric_limits<std::int64_t>::max(), step);
     progress.Finish(reports);
 
     if (invocation.outputPath) {

@@ -1,21 +1,16 @@
 #include <chrono>
 #include <cstdint>
-#include <vector>
+#include <limits>
 
-#include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/sensor_presence.h"
 #include "tools/tarvik/stream_opening.h"
+#include "tools/tarvik/stream_run.h"
+#include "trace/core/live_record_file.h"
+#include "trace/core/measurement_session.h"
 
 namespace tarvik::cli {
-
-namespace {
-
-// The period at which the sensor's stream interface sends its reports.
-constexpr std::chrono::milliseconds kStreamPeriod{8};
-
-}  // namespace
 
 int StreamCommand(platform::DeviceServices& services, const Invocation& invocation,
                   const Console& console) {
@@ -26,21 +21,32 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
         return *status;
     }
 
+    // The session as capture uses it, with nothing to record: it takes every report once.
+    trace::LiveRecordFile noFile;
+    trace::MeasurementSession session(nullptr, noFile);
+    session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
     SensorPresence presence(services, invocation.serial);
     bool sensorGone = false;
+    const std::int64_t count = invocation.count.value_or(1);
     std::int64_t reports = 0;
-    std::vector<std::uint8_t> buffer;
-    RunCountedTicks(kStreamPeriod, invocation.count.value_or(1), [&] {
+    session.BeginRun();
+    const auto step = [&] {
         if (!presence.StillPresent()) {
             sensorGone = true;
             return false;
         }
-        const StreamSample sample =
-            ReadStreamSample(connection.Stream(), connection.caps.inputReportByteLength, buffer);
-        console.out << sample.x << '\t' << sample.y << '\t' << sample.z << '\n' << std::flush;
-        ++reports;
-        return static_cast<bool>(console.out);
-    });
+        const trace::MeasurementTick tick = session.Tick(ReportsStillWanted(count, reports));
+        for (const trace::MeasuredReport& report : tick.reports) {
+            console.out << report.counts.x << '\t' << report.counts.y << '\t' << report.counts.z
+                        << '\n';
+        }
+        console.out << std::flush;
+        TellLoss(console, tick.lostReports);
+        reports += static_cast<std::int64_t>(tick.reports.size());
+        return console.out && reports < count;
+    };
+    RunCountedTicks(std::chrono::milliseconds(trace::kTickPeriodMs),
+                    std::numeric_limits<std::int64_t>::max(), step);
     if (sensorGone) {
         return SensorWentAway(console, invocation.serial, reports, "reports");
     }
