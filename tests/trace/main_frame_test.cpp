@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -632,6 +633,46 @@ TEST_F(SimulatedFrameTest, AChangeBeforeAnyChoiceMarksTheDeviceUnavailable) {
     Select("TRKBAS: L-1");
     EXPECT_FALSE(frame->DeviceUnavailable());
     EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+}
+
+TEST_F(SimulatedFrameTest, EveryRunBeginsWithAReportMadeAfterItsStart) {
+    using Clock = std::chrono::steady_clock;
+    // Report i streams X = 8193 + i, told apart from the store's neutral 8192.
+    sim::SimulatedSensorSetup counting = Sensor(u"C-1", PRODUCT_ID_TRKPRIM);
+    counting.acceleration.reset();
+    for (int i = 0; i < 20000; ++i) {
+        counting.stream.push_back({static_cast<std::uint16_t>(8193 + i), 8192, 8192});
+    }
+    Create({counting});
+    Select("TRKPRIM: C-1");
+    const Clock::time_point opened = Clock::now();  // the stream's report 0 is due after this
+    // The newest report the sensor had made when a run began, at the latest.
+    const auto madeBy = [&](Clock::time_point at) {
+        return static_cast<int>((at - opened) / std::chrono::milliseconds(kTickPeriodMs)) - 2;
+    };
+    std::vector<int> firstOfRun;
+    std::vector<int> lastOfRun;
+    for (const int pause : {1000, 500}) {
+        QTest::qWait(pause);
+        const Clock::time_point started = Clock::now();
+        Actions().startStop->trigger();
+        QTest::qWait(200);
+        Actions().startStop->trigger();
+        const auto reports = frame->View().Store().Snapshot();
+        // The run's reports are the newest, back to the end of the run before.
+        std::size_t first = reports->size() - 1;
+        while (first > 0 && (*reports)[first - 1].x != 8192 &&
+               (lastOfRun.empty() || (*reports)[first - 1].x - 8193 != lastOfRun.back())) {
+            --first;
+        }
+        for (std::size_t i = first + 1; i < reports->size(); ++i) {
+            ASSERT_EQ((*reports)[i].x, (*reports)[i - 1].x + 1) << "every report once";
+        }
+        firstOfRun.push_back((*reports)[first].x - 8193);
+        lastOfRun.push_back(reports->back().x - 8193);
+        EXPECT_GE(firstOfRun.back(), madeBy(started)) << "after a pause of " << pause << " ms";
+    }
+    EXPECT_GT(firstOfRun[1], lastOfRun[0] + 40) << "the pause's reports are not measured";
 }
 
 // Measuring on the simulated bus, with the live record file in a folder of its own.
