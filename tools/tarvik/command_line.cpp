@@ -12,6 +12,7 @@
 
 #include "recorder/core/sampling_interval.h"
 #include "sensor/identifiers.h"
+#include "sensor/printable_text.h"
 
 namespace tarvik::cli {
 
@@ -56,10 +57,6 @@ bool IsSwitch(std::string_view name) {
 
 // What is wrong with the command line, if anything.
 using Problem = std::optional<std::string>;
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 std::string GivenTwice(std::string_view option) {
     return "option " + std::string(option) + " given more than once";

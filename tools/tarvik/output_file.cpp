@@ -5,6 +5,7 @@
 #include "platform/unique_fd.h"
 #include "platform/utf8_path.h"
 #include "sensor/file_ops.h"
+#include "sensor/printable_text.h"
 #include "sensor/system_files.h"
 
 namespace tarvik::cli {
@@ -23,7 +24,7 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return Complain(console, "'" + path + "' is not a regular file", kExitUsage);
+        return Complain(console, Quoted(path) + " is not a regular file", kExitUsage);
     }
     // A link counts as there even when it leads nowhere. A name that cannot be looked at is
     // left to the creation, which then names the system's reason.
@@ -38,8 +39,8 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
     if (!std::filesystem::exists(status)) {
         const std::filesystem::path target = std::filesystem::read_symlink(file, error);
         return Complain(console,
-                        "'" + path + "' is a symbolic link to '" + platform::Utf8FromPath(target) +
-                            "', which does not exist",
+                        Quoted(path) + " is a symbolic link to " +
+                            Quoted(platform::Utf8FromPath(target)) + ", which does not exist",
                         kExitUsage);
     }
     return std::nullopt;
@@ -70,7 +71,7 @@ std::error_code WriteOutputFile(const Invocation& invocation, std::string_view t
 }
 
 int OutputExists(const Console& console, const std::string& path) {
-    return Complain(console, "'" + path + "' exists already; add --force to replace it",
+    return Complain(console, Quoted(path) + " exists already; add --force to replace it",
                     kExitUsage);
 }
 

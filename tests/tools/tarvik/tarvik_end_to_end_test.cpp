@@ -221,6 +221,22 @@ TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     EXPECT_TRUE(testing::ReadUtf16LeAscii(limited).ends_with(";\t0;\r\n")) << "lines stay whole";
 }
 
+TEST(TarvikProgramTest, AStandardOutputWithoutRoomEndsTheRunWithTheSystemsWordsAndStatusOne) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    for (const char* command : {"capture", "stream"}) {
+        SCOPED_TRACE(command);
+        const ToolOutcome outcome =
+            Finish(dir, StartProgram(dir, TARVIK_EXECUTABLE,
+                                     {simulate, command, "B1", "--count", "3"}, environ, full));
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "tarvik: writing standard output failed: No space left on device\n");
+    }
+    ::close(full);
+}
+
 TEST(TarvikProgramTest, CaptureRefusesAnOutputThatIsNoRegularFileBeforeTouchingTheSensor) {
     TempDir dir;
     const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
@@ -328,6 +344,15 @@ TEST(TarvikProgramTest, TheConfigurationFileNamedInTheEnvironmentSetsTheIdentifi
     EXPECT_EQ(malformed.err, "tarvik: " + bad +
                                  ":2: \"vendor\" is given twice (first on line 1); using the "
                                  "built-in identifiers\n");
+
+    // The rule is what the file asks for, or nothing.
+    const ToolOutcome noRule = RunTarvikIn(
+        dir, {"udev-rule"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + bad}));
+    EXPECT_EQ(noRule.status, 1);
+    EXPECT_EQ(noRule.out, "");
+    EXPECT_EQ(noRule.err, "tarvik: " + bad +
+                              ":2: \"vendor\" is given twice (first on line 1); no udev rule "
+                              "written\n");
 }
 
 }  // namespace

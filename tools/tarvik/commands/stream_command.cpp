@@ -42,7 +42,7 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
         return static_cast<bool>(console.out);
     });
     if (sensorGone) {
-        return SensorWentAway(console, invocation.serial, reports, "reports");
+        return SensorWentAway(console, invocation.serial, reports, "report");
     }
     return console.out ? kExitSuccess : kExitFailure;
 }
