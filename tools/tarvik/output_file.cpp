@@ -2,11 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/unique_fd.h"
 #include "platform/utf8_path.h"
-#include "sensor/file_ops.h"
+#include "report_log/whole_file_write.h"
 #include "sensor/printable_text.h"
-#include "sensor/system_files.h"
 
 namespace tarvik::cli {
 
@@ -47,27 +45,8 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
 }
 
 std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text) {
-    const std::filesystem::path path = platform::PathFromUtf8(*invocation.outputPath);
-    std::error_code error;
-    platform::UniqueFd file = OpenFile(path, FileOpening::AppendNew, error);
-    if (!file.IsOpen() && error == std::errc::file_exists &&
-        ExistingOutput(invocation) == ExistingFile::Replace) {
-        file = OpenFile(path, FileOpening::AppendExisting, error);
-        if (file.IsOpen()) {
-            error = SystemFileOps().Truncate(file.Get(), 0);
-        }
-    }
-    if (!file.IsOpen() || error) {
-        return error;
-    }
-    while (!text.empty()) {
-        std::size_t written = 0;
-        if (const std::error_code failure = SystemFileOps().Write(file.Get(), text, written)) {
-            return failure;
-        }
-        text.remove_prefix(written);
-    }
-    return file.Close();
+    return report_log::WriteWholeFile(platform::PathFromUtf8(*invocation.outputPath),
+                                      ExistingOutput(invocation), text);
 }
 
 int OutputExists(const Console& console, const std::string& path) {

@@ -76,6 +76,18 @@ TEST(TarvikUdevRuleTest, InstallWritesTheRuleAndTellsUdevWithFixedArguments) {
     EXPECT_EQ(failing.err, "tarvik: /bin/false control --reload exited with status 1\n");
 }
 
+TEST(TarvikUdevRuleTest, AnInstallThatFailsLeavesNothingBehind) {
+    TempDir dir;
+    const std::filesystem::path rule = dir / kInstalledUdevRuleName;
+    std::filesystem::create_directory(rule);
+    const Outcome outcome = RunUdevRule(true, {dir.Path(), "/bin/true", true});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.err,
+              "tarvik: cannot write the udev rule '" + rule.string() + "': Is a directory\n");
+    EXPECT_EQ(testing::FilesIn(dir.Path()), 1u) << "only the folder in the rule's place";
+    EXPECT_EQ(testing::FilesIn(rule), 0u);
+}
+
 TEST(TarvikUdevRuleTest, WithoutRootInstallSaysWhatToRunAndWritesNothing) {
     TempDir dir;
     const Outcome outcome = RunUdevRule(true, {dir.Path(), "udevadm", false});
