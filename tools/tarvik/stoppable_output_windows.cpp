@@ -1,9 +1,8 @@
 #include <io.h>
 
 #include <algorithm>
-#include <climits>
-
 #include <cerrno>
+#include <climits>
 
 #include "platform/last_error.h"
 #include "tools/tarvik/stoppable_output.h"

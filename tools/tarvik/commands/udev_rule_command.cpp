@@ -9,7 +9,12 @@
 namespace tarvik::cli {
 
 int UdevRuleCommand(const Invocation& invocation, const Console& console,
-                    const UdevInstallation& installation) {
+                    const std::optional<UdevInstallation>& udev) {
+    if (!udev) {
+        return Complain(console, "udev rules are for Linux; Windows needs none to open the sensors",
+                        kExitUsage);
+    }
+    const UdevInstallation& installation = *udev;
     const std::string rule = UdevRuleText(IdentifiersInForce());
     if (!invocation.install) {
         console.out << rule << std::flush;
