@@ -11,7 +11,8 @@ namespace tarvik::report_log {
 // them apart from the replace.
 void TakePermissions(int fromFd, const std::filesystem::path& to);
 
-// Puts `from` in the place of `to` in one step; `replacing` tells that `to` exists.
+// Puts `from` in the place of `to` in one step; `replacing` tells that `to` exists. Without it,
+// a file that appeared at `to` meanwhile is someone else's and stays: the move fails.
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
                          bool replacing);
 

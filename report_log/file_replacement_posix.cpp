@@ -18,8 +18,11 @@ void TakePermissions(int fromFd, const std::filesystem::path& to) {
 }
 
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
-                         bool /*replacing*/) {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : platform::LastError();
+                         bool replacing) {
+    const int moved =
+        replacing ? ::rename(from.c_str(), to.c_str())
+                  : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    return moved == 0 ? std::error_code() : platform::LastError();
 }
 
 // The rename is on the medium once its folder is.

@@ -34,4 +34,8 @@ class NativeFileOps : public FileOps {
 // The one instance of the system's operations, the writers' default.
 FileOps& SystemFileOps();
 
+// Writes all of `bytes`, write after write; a write that takes nothing and reports nothing fails
+// with io_error, as it would again. `written` tells how many bytes went, also on a failure.
+std::error_code WriteAll(FileOps& ops, int fd, std::string_view bytes, std::size_t& written);
+
 }  // namespace tarvik

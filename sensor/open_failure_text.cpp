@@ -6,8 +6,10 @@ std::string DescribeOpenFailure(const platform::OpenFailure& failure) {
     using Kind = platform::OpenFailure::Kind;
     switch (failure.kind) {
         case Kind::PermissionDenied:
-            // Without the rule the sensor is listed (from sysfs) but its node is root's.
-            return "permission denied: install the udev rule (see README)";
+            // Without the rule the sensor is listed (from sysfs) but its node is root's; the
+            // README is not installed, the manual page is.
+            return "permission denied: the udev rule is missing or does not match (see 'tarvik "
+                   "devices' and 'man tarvik')";
         case Kind::NoSuchDevice:
             return "no such device: the sensor was unplugged";
         case Kind::Busy:

@@ -7,7 +7,7 @@
 namespace tarvik {
 
 // What the user is told about a failed open, in lower case to follow a colon, e.g.
-// "permission denied: install the udev rule (see README)".
+// "no such device: the sensor was unplugged".
 std::string DescribeOpenFailure(const platform::OpenFailure& failure);
 
 }  // namespace tarvik

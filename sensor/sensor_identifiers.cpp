@@ -20,6 +20,16 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 }
 
+// Some editors start a UTF-8 file with it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// lsusb shows identifiers as four hex digits without 0x; read as decimal they would name
+// another device.
+bool LooksLikeBareHex(std::string_view text) {
+    return text.size() > 1 && text.front() == '0' &&
+           text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
 // 1 to 0xFFFF, hex with 0x or decimal; none otherwise.
 std::optional<std::uint16_t> ParseIdentifier(std::string_view text) {
     int base = 10;
@@ -50,6 +60,9 @@ IdentifiersParse ParseSensorIdentifiers(std::string_view text, std::string_view 
     SensorIdentifiers identifiers;
     std::array<int, kKeys.size()> lineOfKey{};  // 0: not given
     int lineNumber = 0;
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     const auto fail = [&](const std::string& problem) {
         return IdentifiersParse{
             std::nullopt,
@@ -81,6 +94,11 @@ IdentifiersParse ParseSensorIdentifiers(std::string_view text, std::string_view 
         if (lineOfKey[index] != 0) {
             return fail("\"" + std::string(name) + "\" is given twice (first on line " +
                         std::to_string(lineOfKey[index]) + ")");
+        }
+        if (LooksLikeBareHex(value)) {
+            return fail("bad value \"" + std::string(value) + "\" for " + std::string(name) +
+                        ": write 0x" + std::string(value) +
+                        " for the hexadecimal that lsusb shows (decimal has no leading zero)");
         }
         const std::optional<std::uint16_t> number = ParseIdentifier(value);
         if (!number) {

@@ -27,7 +27,8 @@ struct IdentifiersParse {
 
 // Reads the text of a configuration file named `fileName`: `#` comments, blank lines and
 // `key = value` lines with the keys `vendor`, `trkprim` and `trkbas`, each at most once, the
-// values in hex with 0x or decimal from 1 to 0xFFFF. A key left out keeps its built-in value.
+// values in hex with 0x or decimal from 1 to 0xFFFF; a decimal number has no leading zero. A
+// byte-order mark at the start is skipped. A key left out keeps its built-in value.
 // An unknown key, a bad value, a key given twice or the two models given one product is an
 // error, and then no identifier of the file applies.
 IdentifiersParse ParseSensorIdentifiers(std::string_view text, std::string_view fileName);

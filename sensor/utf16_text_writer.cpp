@@ -178,22 +178,14 @@ std::error_code Utf16TextWriter::Close() {
 }
 
 std::error_code Utf16TextWriter::WriteWhole(std::string_view bytes) {
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        std::size_t written = 0;
-        std::error_code error = ops_.Write(fd_.Get(), rest, written);
-        if (!error && written == 0) {
-            error = std::make_error_code(std::errc::io_error);
+    std::size_t written = 0;
+    if (const std::error_code error = WriteAll(ops_, fd_.Get(), bytes, written)) {
+        // Cut back to the last whole text, so the file (and the next run appending to it)
+        // never carries a fragment.
+        if (written > 0) {
+            ops_.Truncate(fd_.Get(), end_);
         }
-        if (error) {
-            // Cut back to the last whole text, so the file (and the next run appending to it)
-            // never carries a fragment.
-            if (rest.size() < bytes.size()) {
-                ops_.Truncate(fd_.Get(), end_);
-            }
-            return error;
-        }
-        rest.remove_prefix(written);
+        return error;
     }
     end_ += bytes.size();
     return {};

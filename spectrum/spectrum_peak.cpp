@@ -24,6 +24,9 @@ std::optional<Peak> StrongestPeak(std::span<const double> values) {
             strongest = {bin, value};
         }
     }
+    if (strongest.value <= 0) {
+        return std::nullopt;
+    }
     return peak ? peak : strongest;
 }
 

@@ -163,8 +163,8 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::Antialiasing);
 
         const std::optional<spectrum::Peak> peak = spectrum::StrongestPeak(values);
-        if (!peak || peak->value <= 0) {
-            continue;  // a still axis has no peak
+        if (!peak) {
+            continue;
         }
         const spectrum::Tone tone = spectrum::ToneAtPeak(values, *peak, spectrum_.binWidthHz);
         const QPointF tip(xOf(spectrum_.FrequencyOf(peak->bin)), yOf(peak->value));

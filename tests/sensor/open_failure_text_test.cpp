@@ -13,7 +13,8 @@ TEST(OpenFailureTextTest, NamesTheRemedyOrPassesOnTheSystemsReason) {
         std::string text;
     } cases[] = {
         {{Kind::PermissionDenied, "Permission denied"},
-         "permission denied: install the udev rule (see README)"},
+         "permission denied: the udev rule is missing or does not match (see 'tarvik devices' "
+         "and 'man tarvik')"},
         {{Kind::NoSuchDevice, "No such device"}, "no such device: the sensor was unplugged"},
         {{Kind::Busy, "Device or resource busy"},
          "busy: another program holds the sensor (Device or resource busy)"},

@@ -17,6 +17,7 @@ TEST(SpectrumPeakTest, TheStrongestPeakLiesAboveTheTwoLowestBins) {
         {{0, 0, 0, 8, 3, 9, 1}, 5},            // the stronger of two peaks
         {{0, 0, 0, 0, 0, 0, 7}, 6},            // at the highest bin
         {{5, 5}, std::nullopt},
+        {{40, 3, 0, 0, 0}, std::nullopt},  // an axis that does not vibrate
     };
     for (const auto& c : cases) {
         const std::optional<Peak> peak = StrongestPeak(c.values);

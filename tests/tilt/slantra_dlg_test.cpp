@@ -205,8 +205,8 @@ TEST(SlantraDlgOpenFailureTest, ARefusedOpenIsShownOnceAtItsSelectionAndAGoodOne
     Q_EMIT list->activated(list->findText("D"));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text,
-              "The Device D cannot be opened:\npermission denied: install the udev rule (see "
-              "README)");
+              "The Device D cannot be opened:\npermission denied: the udev rule is missing or "
+              "does not match (see 'tarvik devices' and 'man tarvik')");
     EXPECT_EQ(prompts.messages[0].caption, "Tarvik Device");
     EXPECT_EQ(prompts.messages[0].buttons, ui::MessageButtons::Ok);
 

@@ -12,6 +12,7 @@
 
 #include "recorder/core/sampling_interval.h"
 #include "sensor/identifiers.h"
+#include "sensor/printable_text.h"
 
 namespace tarvik::cli {
 
@@ -56,10 +57,6 @@ bool IsSwitch(std::string_view name) {
 
 // What is wrong with the command line, if anything.
 using Problem = std::optional<std::string>;
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 std::string GivenTwice(std::string_view option) {
     return "option " + std::string(option) + " given more than once";
@@ -340,7 +337,8 @@ std::string UsageText() {
            "                               identifiers in force and where they come from\n"
            "  udev-rule [--install]        the udev rule for the identifiers in force; with\n"
            "                               --install (as root) write it to /etc/udev/rules.d,\n"
-           "                               reload udev and trigger the hidraw devices\n"
+           "                               reload udev and trigger the hidraw devices; nothing\n"
+           "                               for a malformed configuration file\n"
            "  spectrum LOG [--segment N] [--last N] [--density] [--output FILE [--force]]\n"
            "                               the vibration spectrum of a report log's data lines\n"
            "                               (all, or the newest N): CSV \"frequency_hz,x,y,z\", "
@@ -354,7 +352,7 @@ std::string UsageText() {
            "                               default " +
            std::to_string(spectrum::kDefaultSegment) +
            ") overlapping by half; each axis's\n"
-           "                               strongest peak goes to standard error\n"
+           "                               strongest peak (or no peak) goes to standard error\n"
            "\n"
            "Options, before the command:\n"
            "  --simulate                   run on the default set of simulated sensors\n"
@@ -368,9 +366,10 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 done, 1 no such sensor or a failure (also a sensor that went away\n"
            "during record, stream or capture: the lines taken until then stay whole, and a log\n"
-           "without a segment's worth of reports in one block), 2 a usage error or an output\n"
-           "file that exists already. devices exits with 0 when it found a usable sensor, else\n"
-           "1.\n"
+           "without a segment's worth of reports in one block, a malformed configuration file\n"
+           "for udev-rule, standard output that cannot be written), 2 a usage error or an\n"
+           "output file that exists already. devices exits with 0 when it found a usable\n"
+           "sensor, else 1; list exits with 0 also when it finds none.\n"
            "\n"
            "The sensors' USB identifiers come from the file TARVIK_SENSORS_CONF names, else from\n"
            "$XDG_CONFIG_HOME/tarvik/sensors.conf (~/.config/...), else from " +

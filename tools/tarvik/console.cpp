@@ -4,6 +4,8 @@
 
 #include "sensor/file_error_text.h"
 #include "sensor/open_failure_text.h"
+#include "sensor/printable_text.h"
+#include "tools/tarvik/count_text.h"
 
 namespace tarvik::cli {
 
@@ -17,24 +19,22 @@ int FileProblem(const Console& console, std::string_view failure, std::error_cod
 }
 
 int NoSuchSensor(const Console& console, std::string_view serial) {
-    return Complain(console, "no sensor with the serial '" + std::string(serial) + "'",
-                    kExitFailure);
+    return Complain(console, "no sensor with the serial " + Quoted(serial), kExitFailure);
 }
 
 int SensorWentAway(const Console& console, std::string_view serial, std::int64_t taken,
-                   std::string_view what) {
+                   std::string_view noun) {
     return Complain(console,
-                    "the sensor '" + std::string(serial) + "' went away after " +
-                        std::to_string(taken) + " " + std::string(what),
+                    "the sensor " + Quoted(serial) + " went away after " + CountText(taken, noun),
                     kExitFailure);
 }
 
 int CannotOpenSensor(const Console& console, std::string_view serial,
                      const platform::OpenFailure& failure) {
-    return Complain(console,
-                    "the sensor '" + std::string(serial) +
-                        "' cannot be opened: " + DescribeOpenFailure(failure),
-                    kExitFailure);
+    return Complain(
+        console,
+        "the sensor " + Quoted(serial) + " cannot be opened: " + DescribeOpenFailure(failure),
+        kExitFailure);
 }
 
 }  // namespace tarvik::cli

@@ -30,10 +30,10 @@ int FileProblem(const Console& console, std::string_view failure, std::error_cod
 // The message for a serial that no present sensor has; returns kExitFailure.
 int NoSuchSensor(const Console& console, std::string_view serial);
 
-// The message for a sensor unplugged during a run, after `taken` lines of `what` (e.g.
-// "reports"); returns kExitFailure.
+// The message for a sensor unplugged during a run, after `taken` lines of `noun` (e.g.
+// "report"); returns kExitFailure.
 int SensorWentAway(const Console& console, std::string_view serial, std::int64_t taken,
-                   std::string_view what);
+                   std::string_view noun);
 
 // The message for a sensor that could not be opened, with the reason; returns kExitFailure.
 int CannotOpenSensor(const Console& console, std::string_view serial,

@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
     const tarvik::LoadedIdentifiers identifiers =
         tarvik::LoadSensorIdentifiers(tarvik::StandardIdentifierPlaces());
     if (!identifiers.error.empty()) {
+        // The rule is for the configured identifiers; the built-in ones have the packaged rule.
+        if (parsed.invocation.command == Command::UdevRule) {
+            return Complain(console, identifiers.error + "; no udev rule written", kExitFailure);
+        }
         Complain(console, identifiers.error + "; using the built-in identifiers", kExitFailure);
     }
     tarvik::PutIdentifiersInForce(identifiers.configured);
@@ -54,5 +58,11 @@ int main(int argc, char** argv) {
     if (!services) {
         return Complain(console, error, kExitUsage);
     }
-    return RunCommand(*services, parsed.invocation, console);
+    const int status = RunCommand(*services, parsed.invocation, console);
+    out.flush();
+    if (const std::error_code failure = standardOutput.WriteFailure()) {
+        return Complain(console, "writing standard output failed: " + failure.message(),
+                        kExitFailure);
+    }
+    return status;
 }

@@ -2,10 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/unique_fd.h"
 #include "platform/utf8_path.h"
-#include "sensor/file_ops.h"
-#include "sensor/system_files.h"
+#include "report_log/whole_file_write.h"
+#include "sensor/printable_text.h"
 
 namespace tarvik::cli {
 
@@ -23,7 +22,7 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return Complain(console, "'" + path + "' is not a regular file", kExitUsage);
+        return Complain(console, Quoted(path) + " is not a regular file", kExitUsage);
     }
     // A link counts as there even when it leads nowhere. A name that cannot be looked at is
     // left to the creation, which then names the system's reason.
@@ -38,39 +37,20 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
     if (!std::filesystem::exists(status)) {
         const std::filesystem::path target = std::filesystem::read_symlink(file, error);
         return Complain(console,
-                        "'" + path + "' is a symbolic link to '" + platform::Utf8FromPath(target) +
-                            "', which does not exist",
+                        Quoted(path) + " is a symbolic link to " +
+                            Quoted(platform::Utf8FromPath(target)) + ", which does not exist",
                         kExitUsage);
     }
     return std::nullopt;
 }
 
 std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text) {
-    const std::filesystem::path path = platform::PathFromUtf8(*invocation.outputPath);
-    std::error_code error;
-    platform::UniqueFd file = OpenFile(path, FileOpening::AppendNew, error);
-    if (!file.IsOpen() && error == std::errc::file_exists &&
-        ExistingOutput(invocation) == ExistingFile::Replace) {
-        file = OpenFile(path, FileOpening::AppendExisting, error);
-        if (file.IsOpen()) {
-            error = SystemFileOps().Truncate(file.Get(), 0);
-        }
-    }
-    if (!file.IsOpen() || error) {
-        return error;
-    }
-    while (!text.empty()) {
-        std::size_t written = 0;
-        if (const std::error_code failure = SystemFileOps().Write(file.Get(), text, written)) {
-            return failure;
-        }
-        text.remove_prefix(written);
-    }
-    return file.Close();
+    return report_log::WriteWholeFile(platform::PathFromUtf8(*invocation.outputPath),
+                                      ExistingOutput(invocation), text);
 }
 
 int OutputExists(const Console& console, const std::string& path) {
-    return Complain(console, "'" + path + "' exists already; add --force to replace it",
+    return Complain(console, Quoted(path) + " exists already; add --force to replace it",
                     kExitUsage);
 }
 

@@ -22,7 +22,8 @@ ExistingFile ExistingOutput(const Invocation& invocation);
 // ExistingOutput(), so one that appears in between is refused too.
 std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Console& console);
 
-// Writes `text` as the whole output file, made as ExistingOutput() says.
+// Writes `text` as the whole output file, made as ExistingOutput() says, through a temporary
+// file: a failure leaves the earlier file, or none.
 std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text);
 
 // The message for an output file that exists; returns kExitUsage.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "tools/tarvik/count_text.h"
+
 namespace tarvik::cli {
 
 namespace {
@@ -35,7 +37,7 @@ std::optional<std::chrono::milliseconds> Duration(std::int64_t ticks,
 }
 
 std::string ProgressText(std::int64_t lines, std::optional<std::chrono::milliseconds> left) {
-    std::string text = std::to_string(lines) + (lines == 1 ? " line written" : " lines written");
+    std::string text = CountText(lines, "line") + " written";
     if (left) {
         text += ", " + Clock(*left) + " left";
     }

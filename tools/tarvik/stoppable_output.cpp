@@ -14,6 +14,12 @@ std::streambuf::int_type StoppableOutput::overflow(int_type c) {
     return traits_type::not_eof(c);
 }
 
+void StoppableOutput::NoteWriteFailure(std::error_code failure) {
+    if (!writeFailure_) {
+        writeFailure_ = failure;
+    }
+}
+
 int StoppableOutput::sync() {
     return Drain() ? 0 : -1;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <streambuf>
+#include <system_error>
 
 namespace tarvik::cli {
 
@@ -18,6 +19,10 @@ class StoppableOutput final : public std::streambuf {
     StoppableOutput& operator=(const StoppableOutput&) = delete;
     ~StoppableOutput() override { sync(); }
 
+    // The first write the system refused (a full disk, say); none while every write went, and
+    // none for output dropped on a stop request.
+    std::error_code WriteFailure() const { return writeFailure_; }
+
   protected:
     int_type overflow(int_type c) override;
     int sync() override;
@@ -25,9 +30,11 @@ class StoppableOutput final : public std::streambuf {
   private:
     // Writes the buffered bytes; false when they could not all be written.
     bool Drain();
+    void NoteWriteFailure(std::error_code failure);
 
     int fd_;
     std::array<char, 4096> buffer_{};
+    std::error_code writeFailure_;
 };
 
 }  // namespace tarvik::cli

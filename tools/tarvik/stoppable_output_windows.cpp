@@ -1,8 +1,10 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
+#include "platform/last_error.h"
 #include "tools/tarvik/stoppable_output.h"
 
 namespace tarvik::cli {
@@ -16,6 +18,8 @@ bool StoppableOutput::Drain() {
         const int written = ::_write(
             fd_, next, static_cast<unsigned>(std::min<std::ptrdiff_t>(end - next, INT_MAX)));
         if (written <= 0) {
+            NoteWriteFailure(written < 0 ? platform::LastError()
+                                         : std::make_error_code(std::errc::io_error));
             break;
         }
         next += written;

@@ -1,5 +1,6 @@
 #include "tools/tarvik/stream_opening.h"
 
+#include "sensor/printable_text.h"
 #include "tools/tarvik/sensor_lookup.h"
 
 namespace tarvik::cli {
@@ -17,9 +18,9 @@ std::optional<int> OpenSensorStream(platform::DeviceServices& services, const st
         return CannotOpenSensor(console, serial, *failure);
     }
     if (!CanExchangeReports(connection.Stream())) {
-        return Complain(console,
-                        "the stream interface of the sensor '" + serial + "' cannot be opened",
-                        kExitFailure);
+        return Complain(
+            console, "the stream interface of the sensor " + Quoted(serial) + " cannot be opened",
+            kExitFailure);
     }
     return std::nullopt;
 }

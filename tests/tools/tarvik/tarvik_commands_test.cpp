@@ -44,7 +44,12 @@ TEST(TarvikListTest, ShowsEverySensorOfTheVendorInEnumerationOrder) {
     EXPECT_EQ(outcome.err, "");
 
     const auto empty = BusOf(R"({"sensors": []})");
-    EXPECT_EQ(RunTool(*empty, {"list"}).out, "");
+    const ToolOutcome none = RunTool(*empty, {"list"});
+    EXPECT_EQ(none.status, kExitSuccess);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err,
+              "tarvik: no sensor found; 'tarvik devices' shows what is connected and why it is "
+              "not listed\n");
 }
 
 TEST(TarvikCommandsTest, ASensorThatCannotBeUsedFailsWithStatusOne) {
@@ -61,7 +66,8 @@ TEST(TarvikCommandsTest, ASensorThatCannotBeUsedFailsWithStatusOne) {
         {{"record", "nope"}, "tarvik: no sensor with the serial 'nope'\n"},
         {{"stream", "nope"}, "tarvik: no sensor with the serial 'nope'\n"},
         {{"settings", ""}, "tarvik: no sensor with the serial ''\n"},
-        {{"settings", "\xff"}, "tarvik: no sensor with the serial '\xff'\n"},
+        {{"settings", "\xff"}, "tarvik: no sensor with the serial '\\xFF'\n"},
+        {{"record", "B1\xE2\x80\x8B"}, "tarvik: no sensor with the serial 'B1\\u200B'\n"},
         {{"record", "B1"},
          "tarvik: the sensor 'B1' is a TRKBAS; record reads TRKPRIM sensors only\n"},
         {{"settings", "X1"},
@@ -89,8 +95,8 @@ TEST(TarvikCommandsTest, ASensorThatCannotBeOpenedSaysWhyOnceWithStatusOne) {
         EXPECT_EQ(outcome.status, kExitFailure);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err,
-                  "tarvik: the sensor 'D' cannot be opened: permission denied: install the udev "
-                  "rule (see README)\n");
+                  "tarvik: the sensor 'D' cannot be opened: permission denied: the udev rule is "
+                  "missing or does not match (see 'tarvik devices' and 'man tarvik')\n");
     }
     EXPECT_TRUE(bus.Exchanges().empty());
 }
@@ -533,7 +539,7 @@ TEST(TarvikSpectrumTest, FindsASineOnXAndAnotherOnZAtTheirFrequenciesAndAmplitud
     EXPECT_NEAR(xAmplitude, 1000, 20);
     EXPECT_NEAR(zFrequency, 23, binWidth);
     EXPECT_NEAR(zAmplitude, 300, 6);
-    EXPECT_EQ(peaks[1].substr(0, 3), "y: ");
+    EXPECT_EQ(peaks[1], "y: no peak, the axis does not vibrate");
 }
 
 TEST(TarvikSpectrumTest, WritesDensitiesOfTheNewestReportsToAnOutputFileOnlyWithForceOverAnother) {
@@ -575,6 +581,12 @@ TEST(TarvikSpectrumTest, ALogWithoutOneSegmentInABlockIsAnErrorNamingTheFile) {
     EXPECT_EQ(tooShort.err, "tarvik: the report log '" + log +
                                 "' holds no 1024 reports in one block to analyse (2000 reports "
                                 "read)\n");
+
+    const std::string single = (dir / "single").string();
+    testing::WriteReportLog(single, {testing::SineReports(1, {})});
+    EXPECT_EQ(RunTool(bus, {"spectrum", single}).err,
+              "tarvik: the report log '" + single +
+                  "' holds no 1024 reports in one block to analyse (1 report read)\n");
 
     const ToolOutcome missing = RunTool(bus, {"spectrum", (dir / "none").string()});
     EXPECT_EQ(missing.status, kExitFailure);

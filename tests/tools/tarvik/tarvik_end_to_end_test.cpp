@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -138,6 +140,37 @@ TEST(TarvikProgramTest, SpectrumOfAReportLogGoesToStandardOutputWithPeaksOnStand
     EXPECT_EQ(outcome.err.substr(0, 34), "x: strongest peak 25.00 Hz, 100.0 ") << outcome.err;
 }
 
+TEST(TarvikProgramTest, ASpectrumThatCannotBeWrittenWholeLeavesTheEarlierFileOrNone) {
+    TempDir dir;
+    const std::string log = (dir / "log").string();
+    testing::WriteReportLog(log, {testing::SineReports(2048, {{0, 10, 100}})});
+    const std::string earlier = WriteFile(dir, "earlier.csv", "the earlier spectrum\n");
+    const std::string fresh = (dir / "fresh.csv").string();
+    for (const auto& [output, force] : {std::pair{earlier, true}, std::pair{fresh, false}}) {
+        SCOPED_TRACE(output);
+        // Beyond a few KiB the file may not grow, as on a full disk; the signal for that is
+        // ignored, so writes fail.
+        std::vector<std::string> arguments{"-c",
+                                           "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"",
+                                           TARVIK_EXECUTABLE,
+                                           "spectrum",
+                                           log,
+                                           "--output",
+                                           output};
+        if (force) {
+            arguments.push_back("--force");
+        }
+        const ToolOutcome outcome = Finish(dir, StartProgram(dir, "/bin/sh", arguments));
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "tarvik: cannot write '" + output + "': File too large\n");
+    }
+    EXPECT_EQ(testing::ReadBytes(earlier), "the earlier spectrum\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << "left behind: " << entry.path();
+    }
+}
+
 TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
     TempDir dir;
     const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
@@ -219,6 +252,22 @@ TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     EXPECT_EQ(failed.err,
               "tarvik: writing the report log '" + limited + "' failed: File too large\n");
     EXPECT_TRUE(testing::ReadUtf16LeAscii(limited).ends_with(";\t0;\r\n")) << "lines stay whole";
+}
+
+TEST(TarvikProgramTest, AStandardOutputWithoutRoomEndsTheRunWithTheSystemsWordsAndStatusOne) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    for (const char* command : {"capture", "stream"}) {
+        SCOPED_TRACE(command);
+        const ToolOutcome outcome =
+            Finish(dir, StartProgram(dir, TARVIK_EXECUTABLE,
+                                     {simulate, command, "B1", "--count", "3"}, environ, full));
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "tarvik: writing standard output failed: No space left on device\n");
+    }
+    ::close(full);
 }
 
 TEST(TarvikProgramTest, CaptureRefusesAnOutputThatIsNoRegularFileBeforeTouchingTheSensor) {
@@ -328,6 +377,15 @@ TEST(TarvikProgramTest, TheConfigurationFileNamedInTheEnvironmentSetsTheIdentifi
     EXPECT_EQ(malformed.err, "tarvik: " + bad +
                                  ":2: \"vendor\" is given twice (first on line 1); using the "
                                  "built-in identifiers\n");
+
+    // The rule is what the file asks for, or nothing.
+    const ToolOutcome noRule = RunTarvikIn(
+        dir, {"udev-rule"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + bad}));
+    EXPECT_EQ(noRule.status, 1);
+    EXPECT_EQ(noRule.out, "");
+    EXPECT_EQ(noRule.err, "tarvik: " + bad +
+                              ":2: \"vendor\" is given twice (first on line 1); no udev rule "
+                              "written\n");
 }
 
 }  // namespace

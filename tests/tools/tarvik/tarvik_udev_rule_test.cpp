@@ -22,7 +22,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunUdevRule(bool install, const UdevInstallation& installation) {
+Outcome RunUdevRule(bool install, const std::optional<UdevInstallation>& installation) {
     Invocation invocation;
     invocation.command = Command::UdevRule;
     invocation.install = install;
@@ -33,7 +33,7 @@ Outcome RunUdevRule(bool install, const UdevInstallation& installation) {
 }
 
 TEST(TarvikUdevRuleTest, PrintsThePackagedRuleForTheBuiltInIdentifiers) {
-    const Outcome outcome = RunUdevRule(false, {});
+    const Outcome outcome = RunUdevRule(false, UdevInstallation{});
     EXPECT_EQ(outcome.status, kExitSuccess);
     EXPECT_EQ(outcome.out, ReadBytes(TARVIK_PACKAGED_UDEV_RULE));
 }
@@ -64,21 +64,33 @@ TEST(TarvikUdevRuleTest, InstallWritesTheRuleAndTellsUdevWithFixedArguments) {
     ASSERT_EQ(::chmod(udevadm.c_str(), 0755), 0);
     const std::string rule = (dir / kInstalledUdevRuleName).string();
 
-    const Outcome outcome = RunUdevRule(true, {dir.Path(), udevadm, true});
+    const Outcome outcome = RunUdevRule(true, UdevInstallation{dir.Path(), udevadm, true});
     EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
     EXPECT_EQ(outcome.out, "wrote " + rule + "\nran " + udevadm + " control --reload\nran " +
                                udevadm + " trigger --subsystem-match=hidraw\n");
     EXPECT_EQ(ReadBytes(rule), ReadBytes(TARVIK_PACKAGED_UDEV_RULE));
     EXPECT_EQ(ReadBytes(dir / "runs"), "control --reload\ntrigger --subsystem-match=hidraw\n");
 
-    const Outcome failing = RunUdevRule(true, {dir.Path(), "/bin/false", true});
+    const Outcome failing = RunUdevRule(true, UdevInstallation{dir.Path(), "/bin/false", true});
     EXPECT_EQ(failing.status, kExitFailure);
     EXPECT_EQ(failing.err, "tarvik: /bin/false control --reload exited with status 1\n");
 }
 
+TEST(TarvikUdevRuleTest, AnInstallThatFailsLeavesNothingBehind) {
+    TempDir dir;
+    const std::filesystem::path rule = dir / kInstalledUdevRuleName;
+    std::filesystem::create_directory(rule);
+    const Outcome outcome = RunUdevRule(true, UdevInstallation{dir.Path(), "/bin/true", true});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.err,
+              "tarvik: cannot write the udev rule '" + rule.string() + "': Is a directory\n");
+    EXPECT_EQ(testing::FilesIn(dir.Path()), 1u) << "only the folder in the rule's place";
+    EXPECT_EQ(testing::FilesIn(rule), 0u);
+}
+
 TEST(TarvikUdevRuleTest, WithoutRootInstallSaysWhatToRunAndWritesNothing) {
     TempDir dir;
-    const Outcome outcome = RunUdevRule(true, {dir.Path(), "udevadm", false});
+    const Outcome outcome = RunUdevRule(true, UdevInstallation{dir.Path(), "udevadm", false});
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,
@@ -89,6 +101,17 @@ TEST(TarvikUdevRuleTest, WithoutRootInstallSaysWhatToRunAndWritesNothing) {
                   "  sudo udevadm control --reload\n"
                   "  sudo udevadm trigger --subsystem-match=hidraw\n");
     EXPECT_EQ(testing::FilesIn(dir.Path()), 0u);
+}
+
+TEST(TarvikUdevRuleTest, WithoutUdevTheCommandSaysThatNoRuleIsNeeded) {
+    for (const bool install : {false, true}) {
+        SCOPED_TRACE(install);
+        const Outcome outcome = RunUdevRule(install, std::nullopt);
+        EXPECT_EQ(outcome.status, kExitUsage);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err,
+                  "tarvik: udev rules are for Linux; Windows needs none to open the sensors\n");
+    }
 }
 
 }  // namespace

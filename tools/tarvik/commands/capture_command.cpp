@@ -6,6 +6,7 @@
 #include "platform/utf8_path.h"
 #include "report_log/report_log_format.h"
 #include "sensor/file_error_text.h"
+#include "sensor/printable_text.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "tools/tarvik/commands/commands.h"
@@ -53,7 +54,7 @@ std::string ConsoleLine(const trace::MeasuredReport& report) {
 }
 
 std::string ReportLogName(const std::string& path) {
-    return "the report log '" + path + "'";
+    return "the report log " + Quoted(path);
 }
 
 }  // namespace
@@ -148,7 +149,7 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
         }
     }
     if (session.SensorGone()) {
-        return SensorWentAway(console, invocation.serial, reports, "reports");
+        return SensorWentAway(console, invocation.serial, reports, "report");
     }
     if (!console.out && StopSignals::StopRequested()) {
         // The reader of the lines stalled, and the signal ended the wait for it.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include <optional>
 
 #include "platform/device_services.h"
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/console.h"
+#include "tools/tarvik/udev_installation.h"
 
 // One function per command; each returns the tool's exit status.
 namespace tarvik::cli {
@@ -26,14 +26,9 @@ int SpectrumCommand(const Invocation& invocation, const Console& console);
 // What is on the bus and why each HID interface is or is not a usable sensor.
 int DevicesCommand(platform::DeviceServices& services, const Console& console);
 
-// Where udev-rule --install puts the rule and how it tells udev.
-struct UdevInstallation {
-    std::filesystem::path rulesFolder = "/etc/udev/rules.d";
-    std::string udevadm = "udevadm";  // run with fixed arguments, never through a shell
-    bool asRoot = false;              // may write the rules folder
-};
+// The udev rule, printed or installed; without udev (none) only the word that none is needed.
 int UdevRuleCommand(const Invocation& invocation, const Console& console,
-                    const UdevInstallation& installation);
+                    const std::optional<UdevInstallation>& installation);
 
 // Runs the command the invocation names.
 int RunCommand(platform::DeviceServices& services, const Invocation& invocation,

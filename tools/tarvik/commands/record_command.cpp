@@ -5,6 +5,7 @@
 #include "recorder/core/record_line.h"
 #include "recorder/core/recording_session.h"
 #include "sensor/identifiers_in_force.h"
+#include "sensor/printable_text.h"
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
@@ -18,7 +19,7 @@ namespace tarvik::cli {
 namespace {
 
 std::string RecordFileName(const std::string& path) {
-    return "the record file '" + path + "'";
+    return "the record file " + Quoted(path);
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     }
     if (sensor->product != IdentifiersInForce().trkprim) {
         return Complain(console,
-                        "the sensor '" + invocation.serial + "' is a " +
+                        "the sensor " + Quoted(invocation.serial) + " is a " +
                             ModelName(sensor->product) + "; record reads TRKPRIM sensors only",
                         kExitFailure);
     }
@@ -47,10 +48,10 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
         return CannotOpenSensor(console, invocation.serial, *failure);
     }
     if (!CanExchangeReports(connection.Command())) {
-        return Complain(
-            console,
-            "the command interface of the sensor '" + invocation.serial + "' cannot be opened",
-            kExitFailure);
+        return Complain(console,
+                        "the command interface of the sensor " + Quoted(invocation.serial) +
+                            " cannot be opened",
+                        kExitFailure);
     }
 
     recorder::RecordingSession session(connection);
@@ -111,7 +112,7 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
                            writeError);
     }
     if (sensorGone) {
-        return SensorWentAway(console, invocation.serial, samples, "samples");
+        return SensorWentAway(console, invocation.serial, samples, "sample");
     }
     return console.out ? kExitSuccess : kExitFailure;
 }

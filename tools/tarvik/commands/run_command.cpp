@@ -1,5 +1,4 @@
 #include "tools/tarvik/commands/commands.h"
-#include "tools/tarvik/system_user.h"
 
 namespace tarvik::cli {
 
@@ -21,7 +20,7 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
         case Command::Devices:
             return DevicesCommand(services, console);
         case Command::UdevRule:
-            return UdevRuleCommand(invocation, console, {.asRoot = MayWriteSystemFolders()});
+            return UdevRuleCommand(invocation, console, SystemUdevInstallation());
         case Command::Spectrum:
             return SpectrumCommand(invocation, console);
     }

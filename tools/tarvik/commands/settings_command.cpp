@@ -1,6 +1,7 @@
 #include <optional>
 #include <string_view>
 
+#include "sensor/printable_text.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "tools/tarvik/commands/commands.h"
@@ -47,7 +48,7 @@ int SettingsCommand(platform::DeviceServices& services, const Invocation& invoca
     if (!sensor) {
         return NoSuchSensor(console, invocation.serial);
     }
-    const std::string name = "the sensor '" + invocation.serial + "'";
+    const std::string name = "the sensor " + Quoted(invocation.serial);
     const std::optional<SensorModel> model = ModelOfProduct(sensor->product);
     if (!model) {
         return Complain(

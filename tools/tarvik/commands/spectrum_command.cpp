@@ -2,10 +2,12 @@
 #include <string>
 
 #include "platform/utf8_path.h"
+#include "sensor/printable_text.h"
 #include "spectrum/log_spectrum.h"
 #include "spectrum/spectrum_csv.h"
 #include "spectrum/spectrum_peak.h"
 #include "tools/tarvik/commands/commands.h"
+#include "tools/tarvik/count_text.h"
 #include "tools/tarvik/output_file.h"
 
 namespace tarvik::cli {
@@ -17,11 +19,11 @@ namespace {
 std::string PeakLine(const spectrum::Spectrum& spectrum, std::size_t axis, bool density) {
     const auto& values = density ? spectrum.density[axis] : spectrum.amplitude[axis];
     const std::optional<spectrum::Peak> peak = spectrum::StrongestPeak(values);
+    const char name = static_cast<char>('x' + axis);
     if (!peak) {
-        return {};
+        return std::string(1, name) + ": no peak, the axis does not vibrate\n";
     }
     char text[96];
-    const char name = static_cast<char>('x' + axis);
     if (density) {
         std::snprintf(text, sizeof text, "%c: strongest peak %.2f Hz, %.4g counts²/Hz\n", name,
                       spectrum.FrequencyOf(peak->bin), peak->value);
@@ -44,14 +46,14 @@ int SpectrumCommand(const Invocation& invocation, const Console& console) {
         platform::PathFromUtf8(path), invocation.segment,
         invocation.last ? std::optional<std::size_t>(*invocation.last) : std::nullopt);
     if (log.error) {
-        return FileProblem(console, "cannot read the report log '" + path + "'", log.error);
+        return FileProblem(console, "cannot read the report log " + Quoted(path), log.error);
     }
     if (log.spectrum.segments == 0) {
         return Complain(console,
-                        "the report log '" + path + "' holds no " +
-                            std::to_string(invocation.segment) +
-                            " reports in one block to analyse (" + std::to_string(log.reports) +
-                            " reports read)",
+                        "the report log " + Quoted(path) + " holds no " +
+                            CountText(static_cast<std::int64_t>(invocation.segment), "report") +
+                            " in one block to analyse (" +
+                            CountText(static_cast<std::int64_t>(log.reports), "report") + " read)",
                         kExitFailure);
     }
 
@@ -64,7 +66,7 @@ int SpectrumCommand(const Invocation& invocation, const Console& console) {
             return OutputExists(console, *invocation.outputPath);
         }
         if (error) {
-            return FileProblem(console, "cannot write '" + *invocation.outputPath + "'", error);
+            return FileProblem(console, "cannot write " + Quoted(*invocation.outputPath), error);
         }
     } else {
         console.out << csv << std::flush;

@@ -48,7 +48,7 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
     RunCountedTicks(std::chrono::milliseconds(trace::kTickPeriodMs),
                     std::numeric_limits<std::int64_t>::max(), step);
     if (sensorGone) {
-        return SensorWentAway(console, invocation.serial, reports, "reports");
+        return SensorWentAway(console, invocation.serial, reports, "report");
     }
     return console.out ? kExitSuccess : kExitFailure;
 }

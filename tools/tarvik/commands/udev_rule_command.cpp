@@ -1,7 +1,6 @@
-#include <cerrno>
-#include <fstream>
 #include <system_error>
 
+#include "report_log/whole_file_write.h"
 #include "sensor/identifiers_in_force.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/program_run.h"
@@ -9,31 +8,13 @@
 
 namespace tarvik::cli {
 
-namespace {
-
-// Written beside its final name and renamed over it, so udev never reads half a rule.
-std::error_code WriteRule(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path written = path.string() + ".new";
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
-            std::error_code ignored;
-            std::filesystem::remove(written, ignored);
-            return error;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(written, path, error);
-    return error;
-}
-
-}  // namespace
-
 int UdevRuleCommand(const Invocation& invocation, const Console& console,
-                    const UdevInstallation& installation) {
+                    const std::optional<UdevInstallation>& udev) {
+    if (!udev) {
+        return Complain(console, "udev rules are for Linux; Windows needs none to open the sensors",
+                        kExitUsage);
+    }
+    const UdevInstallation& installation = *udev;
     const std::string rule = UdevRuleText(IdentifiersInForce());
     if (!invocation.install) {
         console.out << rule << std::flush;
@@ -53,7 +34,9 @@ int UdevRuleCommand(const Invocation& invocation, const Console& console,
                             "  sudo udevadm trigger --subsystem-match=hidraw",
                         kExitFailure);
     }
-    if (const std::error_code error = WriteRule(path, rule)) {
+    // Written whole beside its place, so udev never reads half a rule.
+    if (const std::error_code error =
+            report_log::WriteWholeFile(path, ExistingFile::Replace, rule)) {
         return FileProblem(console, "cannot write the udev rule '" + path.string() + "'", error);
     }
     console.out << "wrote " << path.string() << '\n' << std::flush;
