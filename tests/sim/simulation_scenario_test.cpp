@@ -162,7 +162,7 @@ TEST(SimulationScenarioTest, AsManySensorsAsTheProgramsListAreTheMost) {
     EXPECT_EQ(error, "s.json: sensors: holds 33 sensors; the programs show at most 32");
 }
 
-TEST(SimulationScenarioTest, QuotedTextShowsControlCharactersAndMalformedUtf8AsBytes) {
+TEST(SimulationScenarioTest, QuotedTextShowsInvisibleCharactersAndMalformedUtf8AsEscapes) {
     const struct {
         std::string json;
         std::string fileName;
@@ -172,7 +172,7 @@ TEST(SimulationScenarioTest, QuotedTextShowsControlCharactersAndMalformedUtf8AsB
         {R"({"sensors": [], "k\u001b[2J\u007f": 1})", "s.json",
          R"(s.json: unknown key "k\x1B[2J\x7F")"},
         {R"({"sensors": [], "\u0085\u202e\u2028": 1})", "s.json",
-         R"(s.json: unknown key "\xC2\x85\xE2\x80\xAE\xE2\x80\xA8")"},
+         R"(s.json: unknown key "\u0085\u202E\u2028")"},
         {"{}", "a\nb.json", R"(a\x0Ab.json: the key "sensors" is missing)"},
         {"{}",
          "a\xFF\xC0\xAF\xED\xA0\x80"
