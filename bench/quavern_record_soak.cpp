@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             marks += report.second != 0;
             ++lines;
         },
-        tarvik::Utf16LineReader::HeldFile::Read);
+        tarvik::system::Utf16LineReader::HeldFile::Read);
     std::filesystem::remove(file);
     const double latencyBase = *std::min_element(latencyMs.begin(), latencyMs.end());
     for (double& ms : latencyMs) {

@@ -13,7 +13,7 @@
 
 #include "recorder/core/record_file.h"
 #include "recorder/core/record_line.h"
-#include "sensor/periodic_tick.h"
+#include "system/periodic_tick.h"
 #include "tests/support/faulty_file_ops.h"
 
 namespace {
@@ -67,7 +67,7 @@ int main() {
     int appendsOver1ms = 0;
     std::size_t lineBytes = 0;
     int failures = 0;
-    tarvik::PeriodicTick tick;
+    tarvik::system::PeriodicTick tick;
     tick.Start(kPeriod, [&] {
         const auto record = tarvik::recorder::MakeSampleRecord(
             tarvik::recorder::LocalClockTime(std::time(nullptr)), {1000, -2000, 7000});

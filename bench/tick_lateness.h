@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "sensor/periodic_tick.h"
+#include "system/periodic_tick.h"
 
 namespace tick_lateness {
 
@@ -29,7 +29,7 @@ inline std::vector<double> RunTick(Clock::time_point start) {
     latenessUs.reserve(kTicks + 8);
     std::this_thread::sleep_until(start);
     const Clock::time_point begun = Clock::now();
-    tarvik::PeriodicTick tick;
+    tarvik::system::PeriodicTick tick;
     tick.Start(kPeriod, [&] {
         latenessUs.push_back(
             MicrosecondsLate(Clock::now(), begun, static_cast<int>(latenessUs.size()) + 1));

@@ -20,9 +20,9 @@
 #include "recorder/core/sampling_interval.h"
 #include "recorder/logwell_application_id.h"
 #include "recorder/logwell_bitmaps.h"
-#include "sensor/file_error_text.h"
 #include "sensor/identifiers_in_force.h"
 #include "sensor/protocol.h"
+#include "system/file_error_text.h"
 #include "ui/dialog_units.h"
 #include "ui/file_name_path.h"
 #include "ui/open_failure_message.h"
@@ -292,10 +292,10 @@ void CLogwellDlg::OnStartStop() {
 void CLogwellDlg::StartSampling(int periodMs) {
     if (!m_strRecordFile.isEmpty()) {
         if (const std::error_code error = m_session.OpenRecordFile(ToPath(m_strRecordFile))) {
-            ShowRecordFileWarning(
-                QStringLiteral("The record file could not be opened:\n%1\n%2\n"
-                               "The data is only displayed in the list.")
-                    .arg(m_strRecordFile, QString::fromStdString(DescribeFileError(error))));
+            ShowRecordFileWarning(QStringLiteral("The record file could not be opened:\n%1\n%2\n"
+                                                 "The data is only displayed in the list.")
+                                      .arg(m_strRecordFile, QString::fromStdString(
+                                                                system::DescribeFileError(error))));
         }
     }
     if (!m_bFileSelected) {
@@ -315,7 +315,7 @@ void CLogwellDlg::StopSampling() {
     m_bRunning = false;
     ShowSamplingState(false);
     if (closeFailure) {
-        ReportWriteFailure(DescribeFileError(closeFailure));
+        ReportWriteFailure(system::DescribeFileError(closeFailure));
     }
 }
 
@@ -342,8 +342,9 @@ void CLogwellDlg::ChooseRecordFile() {
     const QString name = RecordFileName(chosen);
     // The previous choice stands until the new file exists with its header.
     if (const std::error_code error = RecordFile::Create(ToPath(name))) {
-        ShowRecordFileWarning(QStringLiteral("The record file could not be created:\n%1\n%2")
-                                  .arg(name, QString::fromStdString(DescribeFileError(error))));
+        ShowRecordFileWarning(
+            QStringLiteral("The record file could not be created:\n%1\n%2")
+                .arg(name, QString::fromStdString(system::DescribeFileError(error))));
         return;
     }
     m_strRecordFile = name;
@@ -369,7 +370,9 @@ void CLogwellDlg::SampleTick() {
     if (tick.writeFailure) {
         QMetaObject::invokeMethod(
             this,
-            [this, reason = DescribeFileError(tick.writeFailure)] { ReportWriteFailure(reason); },
+            [this, reason = system::DescribeFileError(tick.writeFailure)] {
+                ReportWriteFailure(reason);
+            },
             Qt::QueuedConnection);
     }
 }

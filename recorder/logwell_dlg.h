@@ -9,7 +9,7 @@
 #include "recorder/core/recording_session.h"
 #include "recorder/record_list_model.h"
 #include "sensor/discovery.h"
-#include "sensor/periodic_tick.h"
+#include "system/periodic_tick.h"
 #include "ui/prompts.h"
 #include "ui/template_dialog.h"
 
@@ -88,7 +88,7 @@ class CLogwellDlg final : public ui::TemplateDialog {
     DeviceConnection m_connection;  // opened only while no tick runs
     QString m_strDevice;
     bool m_bRunning = false;  // UI thread only
-    PeriodicTick m_tick;
+    system::PeriodicTick m_tick;
     QString m_strRecordFile;
     bool m_bFileSelected = false;
     // Holds the record file and the last sample; the tick's while sampling runs.

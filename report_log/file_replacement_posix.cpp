@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "platform/last_error.h"
-#include "platform/unique_fd.h"
 #include "report_log/file_replacement.h"
+#include "system/last_error.h"
+#include "system/unique_fd.h"
 
 namespace tarvik::report_log {
 
@@ -22,12 +22,12 @@ std::error_code MoveOver(const std::filesystem::path& from, const std::filesyste
     const int moved =
         replacing ? ::rename(from.c_str(), to.c_str())
                   : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    return moved == 0 ? std::error_code() : platform::LastError();
+    return moved == 0 ? std::error_code() : system::LastError();
 }
 
 // The rename is on the medium once its folder is.
 void SyncFolder(const std::filesystem::path& folder) {
-    const platform::UniqueFd fd(
+    const system::UniqueFd fd(
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() >= 0) {
         ::fsync(fd.Get());

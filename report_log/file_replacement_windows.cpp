@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "platform/last_windows_error.h"
 #include "report_log/file_replacement.h"
+#include "system/last_windows_error.h"
 
 namespace tarvik::report_log {
 
@@ -14,7 +14,7 @@ std::error_code MoveOver(const std::filesystem::path& from, const std::filesyste
                            ? ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                            : ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    return moved ? std::error_code() : platform::LastWindowsError();
+    return moved ? std::error_code() : system::LastWindowsError();
 }
 
 // MoveFileExW's write-through and ReplaceFileW bring the folder's entry to the medium.

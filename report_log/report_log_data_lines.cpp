@@ -7,7 +7,7 @@
 namespace tarvik::report_log {
 
 std::error_code ForEachDataLine(const std::filesystem::path& path, const DataLineVisitor& visit,
-                                Utf16LineReader::HeldFile held) {
+                                system::Utf16LineReader::HeldFile held) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error) {
@@ -16,12 +16,12 @@ std::error_code ForEachDataLine(const std::filesystem::path& path, const DataLin
     if (!std::filesystem::is_regular_file(status)) {
         return make_error_code(ReportLogError::NotARegularFile);
     }
-    Utf16LineReader lines =
-        Utf16LineReader::FromFile(path, Utf16LineReader::kDefaultMaxLineUnits, held);
+    system::Utf16LineReader lines = system::Utf16LineReader::FromFile(
+        path, system::Utf16LineReader::kDefaultMaxLineUnits, held);
     return ForEachDataLine(lines, visit);
 }
 
-std::error_code ForEachDataLine(Utf16LineReader& lines, const DataLineVisitor& visit) {
+std::error_code ForEachDataLine(system::Utf16LineReader& lines, const DataLineVisitor& visit) {
     bool inside = false;
     bool blockStart = false;
     ReportLogLine line;

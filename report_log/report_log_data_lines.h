@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "report_log/report.h"
-#include "sensor/utf16_line_reader.h"
+#include "system/utf16_line_reader.h"
 
 namespace tarvik::report_log {
 
@@ -18,10 +18,11 @@ using DataLineVisitor = std::function<void(const Report& report, bool blockStart
 // are read (a pipe or a device could block or never end); a file a writer holds locked fails
 // with operation_would_block unless `held` says the writer is this program. Returns why the
 // file could not be read to its end; the lines before that were visited.
-std::error_code ForEachDataLine(const std::filesystem::path& path, const DataLineVisitor& visit,
-                                Utf16LineReader::HeldFile held = Utf16LineReader::HeldFile::Refuse);
+std::error_code ForEachDataLine(
+    const std::filesystem::path& path, const DataLineVisitor& visit,
+    system::Utf16LineReader::HeldFile held = system::Utf16LineReader::HeldFile::Refuse);
 
 // The same over lines already opened.
-std::error_code ForEachDataLine(Utf16LineReader& lines, const DataLineVisitor& visit);
+std::error_code ForEachDataLine(system::Utf16LineReader& lines, const DataLineVisitor& visit);
 
 }  // namespace tarvik::report_log

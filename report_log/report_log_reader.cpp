@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "report_log/report_log_data_lines.h"
-#include "sensor/utf16_line_reader.h"
+#include "system/utf16_line_reader.h"
 
 namespace tarvik::report_log {
 
@@ -44,7 +44,7 @@ ReportLogReading ReadReportLogFile(const std::filesystem::path& path, HeldFile h
 }
 
 ReportLogReading ReadReportLogBytes(std::string_view bytes) {
-    Utf16LineReader lines = Utf16LineReader::FromBytes(bytes);
+    system::Utf16LineReader lines = system::Utf16LineReader::FromBytes(bytes);
     return Gather([&](const DataLineVisitor& visit) { return ForEachDataLine(lines, visit); });
 }
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "report_log/report.h"
-#include "sensor/utf16_line_reader.h"
+#include "system/utf16_line_reader.h"
 
 // Open's side of the report log file. Files come from anywhere, so nothing in them is trusted:
 // memory stays bounded whatever their size, and any bytes give a result.
@@ -39,7 +39,7 @@ struct ReportLogReading {
 // and Z are then counts less kNeutralCount. Fields whose ";" is missing are 0, so a line
 // without any ";" is neutral. Reads the file once; a file a writer holds locked fails with
 // operation_would_block, unless `held` says the writer is this program.
-using HeldFile = Utf16LineReader::HeldFile;
+using HeldFile = system::Utf16LineReader::HeldFile;
 ReportLogReading ReadReportLogFile(const std::filesystem::path& path,
                                    HeldFile held = HeldFile::Refuse);
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "report_log/whole_file_write.h"
-#include "sensor/utf16_text_writer.h"
+#include "system/utf16_text_writer.h"
 
 namespace tarvik::report_log {
 
@@ -14,8 +14,8 @@ constexpr std::size_t kPieceChars = 32 * 1024;
 
 std::error_code WriteReportLog(const std::filesystem::path& temporary,
                                const ReportLogHeader& header, const ReportArray& reports,
-                               FileOps& ops) {
-    Utf16TextWriter writer(SyncPolicy::AtEnd, ops);
+                               system::FileOps& ops) {
+    system::Utf16TextWriter writer(system::SyncPolicy::AtEnd, ops);
     if (std::error_code error =
             writer.Create(temporary, BuildReportLogHeader(header) + std::string(kBeginMarker) +
                                          std::string(kLineEnd))) {
@@ -46,10 +46,11 @@ std::error_code WriteReportLog(const std::filesystem::path& temporary,
 }  // namespace
 
 std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
-                              const ReportArray& reports, FileOps& ops) {
-    return WriteWholeFile(path, ExistingFile::Replace, [&](const std::filesystem::path& file) {
-        return WriteReportLog(file, header, reports, ops);
-    });
+                              const ReportArray& reports, system::FileOps& ops) {
+    return WriteWholeFile(path, system::ExistingFile::Replace,
+                          [&](const std::filesystem::path& file) {
+                              return WriteReportLog(file, header, reports, ops);
+                          });
 }
 
 }  // namespace tarvik::report_log

@@ -5,7 +5,7 @@
 
 #include "report_log/report.h"
 #include "report_log/report_log_format.h"
-#include "sensor/file_ops.h"
+#include "system/file_ops.h"
 
 namespace tarvik::report_log {
 
@@ -18,6 +18,7 @@ namespace tarvik::report_log {
 // made, where the link dangles); the link stays. Other hard links to the file keep its earlier
 // content.
 std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
-                              const ReportArray& reports, FileOps& ops = SystemFileOps());
+                              const ReportArray& reports,
+                              system::FileOps& ops = system::SystemFileOps());
 
 }  // namespace tarvik::report_log

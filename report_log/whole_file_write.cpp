@@ -3,17 +3,17 @@
 #include <random>
 #include <string>
 
-#include "platform/unique_fd.h"
 #include "report_log/file_replacement.h"
 #include "report_log/report_log_error.h"
-#include "sensor/file_ops.h"
-#include "sensor/system_files.h"
+#include "system/file_ops.h"
+#include "system/system_files.h"
+#include "system/unique_fd.h"
 
 namespace tarvik::report_log {
 
 namespace {
 
-using platform::UniqueFd;
+using system::UniqueFd;
 
 // Symbolic links followed before the chain counts as a loop, as the system counts them.
 constexpr int kMostLinksFollowed = 40;
@@ -40,18 +40,18 @@ std::error_code FollowLinks(std::filesystem::path& path) {
 // The descriptor stays -1 when there is no target yet.
 std::error_code LockExistingTarget(const std::filesystem::path& target, UniqueFd& locked) {
     std::error_code error;
-    locked = OpenFile(target, FileOpening::WriteWithoutWaiting, error);
+    locked = system::OpenFile(target, system::FileOpening::WriteWithoutWaiting, error);
     if (!locked.IsOpen()) {
         return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
     }
-    FileFacts facts;
-    if ((error = FactsOfOpenFile(locked.Get(), facts))) {
+    system::FileFacts facts;
+    if ((error = system::FactsOfOpenFile(locked.Get(), facts))) {
         return error;
     }
-    if (facts.kind != FileKind::Regular) {
+    if (facts.kind != system::FileKind::Regular) {
         return make_error_code(ReportLogError::NotARegularFile);
     }
-    return LockFile(locked.Get(), FileLock::Exclusive);
+    return system::LockFile(locked.Get(), system::FileLock::Exclusive);
 }
 
 // Makes an empty file of a fresh name in the target's folder, with the permissions a new file
@@ -66,7 +66,7 @@ std::error_code CreateTemporaryBeside(const std::filesystem::path& target,
         temporary = target;
         temporary.replace_filename(name);
         std::error_code error;
-        if (OpenFile(temporary, FileOpening::AppendNew, error).IsOpen()) {
+        if (system::OpenFile(temporary, system::FileOpening::AppendNew, error).IsOpen()) {
             return {};
         }
         if (error != std::errc::file_exists) {
@@ -78,14 +78,14 @@ std::error_code CreateTemporaryBeside(const std::filesystem::path& target,
 
 std::error_code FillWithBytes(const std::filesystem::path& file, std::string_view bytes) {
     std::error_code error;
-    UniqueFd fd = OpenFile(file, FileOpening::AppendExisting, error);
+    UniqueFd fd = system::OpenFile(file, system::FileOpening::AppendExisting, error);
     if (!fd.IsOpen()) {
         return error;
     }
     std::size_t written = 0;
-    error = WriteAll(SystemFileOps(), fd.Get(), bytes, written);
+    error = system::WriteAll(system::SystemFileOps(), fd.Get(), bytes, written);
     if (!error) {
-        error = SystemFileOps().SyncData(fd.Get());
+        error = system::SystemFileOps().SyncData(fd.Get());
     }
     const std::error_code closeError = fd.Close();
     return error ? error : closeError;
@@ -93,12 +93,12 @@ std::error_code FillWithBytes(const std::filesystem::path& file, std::string_vie
 
 }  // namespace
 
-std::error_code WriteWholeFile(const std::filesystem::path& path, ExistingFile existing,
+std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
                                const FileFilling& fill) {
     std::filesystem::path target = path;
     UniqueFd locked;
     std::error_code error;
-    if (existing == ExistingFile::Refuse) {
+    if (existing == system::ExistingFile::Refuse) {
         if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
             return std::make_error_code(std::errc::file_exists);
         }
@@ -126,7 +126,7 @@ std::error_code WriteWholeFile(const std::filesystem::path& path, ExistingFile e
     return {};
 }
 
-std::error_code WriteWholeFile(const std::filesystem::path& path, ExistingFile existing,
+std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
                                std::string_view bytes) {
     return WriteWholeFile(path, existing, [bytes](const std::filesystem::path& file) {
         return FillWithBytes(file, bytes);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "sensor/utf16_text_writer.h"
+#include "system/utf16_text_writer.h"
 
 namespace tarvik::report_log {
 
@@ -23,11 +23,11 @@ using FileFilling = std::function<std::error_code(const std::filesystem::path& f
 // ReportLogError::NotARegularFile, one we may not write as opening it would.
 // With ExistingFile::Refuse any name that is there, a link too, fails with file_exists, also one
 // that appears while the file is written.
-std::error_code WriteWholeFile(const std::filesystem::path& path, ExistingFile existing,
+std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
                                const FileFilling& fill);
 
 // `bytes` as the whole file, on the medium before it takes the place.
-std::error_code WriteWholeFile(const std::filesystem::path& path, ExistingFile existing,
+std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
                                std::string_view bytes);
 
 }  // namespace tarvik::report_log

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/utf8_path.h"
-#include "sensor/bounded_file_read.h"
-#include "sensor/printable_text.h"
+#include "system/bounded_file_read.h"
+#include "system/printable_text.h"
+#include "system/utf8_path.h"
 
 namespace tarvik {
 
@@ -16,10 +16,10 @@ constexpr std::string_view kFileInFolder = "tarvik/sensors.conf";
 LoadedIdentifiers LoadFile(const std::string& path, std::string origin) {
     LoadedIdentifiers loaded;
     std::string problem;
-    const std::optional<std::string> text =
-        ReadBoundedRegularFile(path, kLargestIdentifierFileBytes, "configuration file", problem);
+    const std::optional<std::string> text = system::ReadBoundedRegularFile(
+        path, kLargestIdentifierFileBytes, "configuration file", problem);
     if (!text) {
-        loaded.error = Printable(path + ": " + problem);
+        loaded.error = system::Printable(path + ": " + problem);
         return loaded;
     }
     IdentifiersParse parse = ParseSensorIdentifiers(*text, path);
@@ -33,7 +33,7 @@ LoadedIdentifiers LoadFile(const std::string& path, std::string origin) {
 
 bool Absent(const std::string& path) {
     std::error_code error;
-    return path.empty() || std::filesystem::status(platform::PathFromUtf8(path), error).type() ==
+    return path.empty() || std::filesystem::status(system::PathFromUtf8(path), error).type() ==
                                std::filesystem::file_type::not_found;
 }
 

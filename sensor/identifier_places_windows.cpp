@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/utf8_path.h"
-#include "platform/windows_text.h"
 #include "sensor/identifier_loading.h"
+#include "system/utf8_path.h"
+#include "system/windows_text.h"
 
 namespace tarvik {
 
@@ -15,14 +15,14 @@ std::optional<std::string> Variable(const wchar_t* name) {
     if (value == nullptr || value[0] == L'\0') {
         return std::nullopt;
     }
-    return platform::Utf8OfWide(value);
+    return system::Utf8OfWide(value);
 }
 
 std::string FileBelow(const std::optional<std::string>& folder) {
     if (!folder) {
         return {};
     }
-    return platform::Utf8FromPath(platform::PathFromUtf8(*folder) / "tarvik" / "sensors.conf");
+    return system::Utf8FromPath(system::PathFromUtf8(*folder) / "tarvik" / "sensors.conf");
 }
 
 }  // namespace

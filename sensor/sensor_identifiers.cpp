@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "sensor/printable_text.h"
+#include "system/printable_text.h"
 
 namespace tarvik {
 
@@ -64,9 +64,9 @@ IdentifiersParse ParseSensorIdentifiers(std::string_view text, std::string_view 
         text.remove_prefix(kByteOrderMark.size());
     }
     const auto fail = [&](const std::string& problem) {
-        return IdentifiersParse{
-            std::nullopt,
-            Printable(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem)};
+        return IdentifiersParse{std::nullopt,
+                                system::Printable(std::string(fileName) + ":" +
+                                                  std::to_string(lineNumber) + ": " + problem)};
     };
     while (!text.empty()) {
         ++lineNumber;

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <tuple>
 
-#include "platform/utf8_path.h"
 #include "report_log/report_log_reader.h"
 #include "sensor/discovery.h"
-#include "sensor/file_error_text.h"
-#include "sensor/utf8_text.h"
+#include "system/file_error_text.h"
+#include "system/utf8_path.h"
+#include "system/utf8_text.h"
 
 namespace tarvik::sim {
 
@@ -111,7 +111,7 @@ class ScenarioReader {
         if (!value.is_string()) {
             return Fail("serial", "must be a text");
         }
-        auto serial = Utf8ToUtf16(value.get<std::string>());
+        auto serial = system::Utf8ToUtf16(value.get<std::string>());
         if (!serial) {
             return Fail("serial", "is not valid UTF-8");
         }
@@ -132,7 +132,7 @@ class ScenarioReader {
     bool IsSerialNew(const SimulatedSensorSetup& setup, const SimulationScenario& scenario) {
         for (std::size_t i = 0; i < scenario.sensors.size(); ++i) {
             if (scenario.sensors[i].serial == setup.serial) {
-                return Fail("serial", "\"" + Utf16ToUtf8(setup.serial) +
+                return Fail("serial", "\"" + system::Utf16ToUtf8(setup.serial) +
                                           "\" is already the serial of sensors[" +
                                           std::to_string(i) + "]");
             }
@@ -233,10 +233,10 @@ class ScenarioReader {
         const std::string name = value.get<std::string>();
         const std::string quoted = "\"" + name + "\"";
         const report_log::ReportLogReading reading =
-            report_log::ReadReportLogFile(folder_ / platform::PathFromUtf8(name));
+            report_log::ReadReportLogFile(folder_ / system::PathFromUtf8(name));
         if (reading.error) {
-            return Fail("replay",
-                        quoted + " cannot be read (" + DescribeFileError(reading.error) + ")");
+            return Fail("replay", quoted + " cannot be read (" +
+                                      system::DescribeFileError(reading.error) + ")");
         }
         if (reading.NoReports()) {
             return Fail("replay",

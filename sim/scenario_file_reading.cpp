@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/utf8_path.h"
-#include "sensor/bounded_file_read.h"
-#include "sensor/printable_text.h"
 #include "sim/scenario_checks.h"
+#include "system/bounded_file_read.h"
+#include "system/printable_text.h"
+#include "system/utf8_path.h"
 
 // Reading a scenario: the bounded read of its file and the parse of its JSON, whose problems
 // are told with the outside text made printable.
@@ -106,7 +106,8 @@ std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
     const std::string prefix = std::string(fileName) + ": ";
     // The parser would take a NUL byte for the end of the text, and no JSON text holds one.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        error = Printable(prefix + "invalid JSON: a NUL byte at byte " + std::to_string(nul + 1));
+        error = system::Printable(prefix + "invalid JSON: a NUL byte at byte " +
+                                  std::to_string(nul + 1));
         return std::nullopt;
     }
     json root;
@@ -122,17 +123,17 @@ std::optional<SimulationScenario> ParseSimulationScenario(std::string_view text,
         if (const auto close = what.find("] "); what.starts_with("[") && close != what.npos) {
             what.erase(0, close + 2);
         }
-        error = Printable(prefix + "invalid JSON: " + what);
+        error = system::Printable(prefix + "invalid JSON: " + what);
         return std::nullopt;
     } catch (const StructureProblem& problem) {
-        error = Printable(prefix + problem.text);
+        error = system::Printable(prefix + problem.text);
         return std::nullopt;
     }
     std::string problem;
     std::optional<SimulationScenario> scenario =
-        CheckScenario(root, platform::PathFromUtf8(fileName).parent_path(), problem);
+        CheckScenario(root, system::PathFromUtf8(fileName).parent_path(), problem);
     if (!scenario) {
-        error = Printable(prefix + problem);
+        error = system::Printable(prefix + problem);
     }
     return scenario;
 }
@@ -141,9 +142,9 @@ std::optional<SimulationScenario> LoadSimulationScenario(const std::string& path
                                                          std::string& error) {
     std::string problem;
     const auto text =
-        ReadBoundedRegularFile(path, kLargestScenarioFileBytes, "scenario file", problem);
+        system::ReadBoundedRegularFile(path, kLargestScenarioFileBytes, "scenario file", problem);
     if (!text) {
-        error = Printable(path + ": " + problem);
+        error = system::Printable(path + ": " + problem);
         return std::nullopt;
     }
     return ParseSimulationScenario(*text, path, error);

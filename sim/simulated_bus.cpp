@@ -6,8 +6,8 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/change_signal.h"
 #include "sim/simulated_sensor.h"
+#include "system/change_signal.h"
 
 namespace tarvik::sim {
 
@@ -108,7 +108,7 @@ struct SimulatedBus::State {
     }
 
     const Clock::time_point start = Clock::now();
-    platform::ChangeSignal changes;
+    system::ChangeSignal changes;
     std::mutex mutex;
     // Wakes waiting reads when a sensor goes away or its reads start failing, and the
     // scheduler when the bus ends.

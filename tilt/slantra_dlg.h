@@ -6,7 +6,7 @@
 
 #include "platform/device_services.h"
 #include "sensor/orientation.h"
-#include "sensor/periodic_tick.h"
+#include "system/periodic_tick.h"
 #include "tilt/switchable_connection.h"
 #include "tilt/tilt_texts.h"
 #include "ui/prompts.h"
@@ -77,7 +77,8 @@ class CSlantraDlg final : public ui::TemplateDialog {
     AccelSample sample_;
     OrientationAngles angles_;
 
-    PeriodicTick tick_;  // last member: its thread ends before anything the tick uses goes away
+    system::PeriodicTick
+        tick_;  // last member: its thread ends before anything the tick uses goes away
 };
 
 }  // namespace tarvik::tilt

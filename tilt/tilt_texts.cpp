@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "sensor/fixed_text.h"
+#include "system/fixed_text.h"
 
 namespace tarvik::tilt {
 
 namespace {
 
 std::string Degrees(double value) {
-    return FormatFixed(value, 1) + " \u00b0";
+    return system::FormatFixed(value, 1) + " \u00b0";
 }
 
 }  // namespace

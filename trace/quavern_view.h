@@ -11,7 +11,7 @@
 
 #include "platform/device_services.h"
 #include "sensor/discovery.h"
-#include "sensor/periodic_tick.h"
+#include "system/periodic_tick.h"
 #include "trace/command_states.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
@@ -116,7 +116,7 @@ class CQuavern10View final : public QWidget {
     ReportStore store_;
     LiveRecordFile liveFile_;
     MeasurementSession session_{&store_, liveFile_};
-    PeriodicTick tick_;
+    system::PeriodicTick tick_;
     std::atomic<bool> measuring_{false};
     unsigned run_ = 0;  // which Start the running tick belongs to
 

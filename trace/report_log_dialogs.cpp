@@ -1,6 +1,6 @@
 #include "trace/report_log_dialogs.h"
 
-#include "sensor/file_error_text.h"
+#include "system/file_error_text.h"
 #include "trace/application_title.h"
 #include "trace/core/report_log_name.h"
 #include "trace/file_prompts.h"
@@ -38,14 +38,14 @@ std::optional<std::filesystem::path> AskReportLogToOpen(ui::Prompts& prompts, QW
 
 QString OpenFailureText(const std::filesystem::path& path, std::error_code error) {
     return FileFailureText(QStringLiteral("Cannot open"), ui::PathText(path),
-                           QString::fromStdString(DescribeFileError(error)));
+                           QString::fromStdString(system::DescribeFileError(error)));
 }
 
 void ShowReportLogFailure(ui::Prompts& prompts, QWidget* owner, const QString& caption,
                           const QString& what, const std::filesystem::path& path,
                           std::error_code error) {
     ShowFileFailure(prompts, owner, caption, what, ui::PathText(path),
-                    QString::fromStdString(DescribeFileError(error)));
+                    QString::fromStdString(system::DescribeFileError(error)));
 }
 
 }  // namespace tarvik::trace

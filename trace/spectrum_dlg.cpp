@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "platform/vector_state.h"
+#include "system/vector_state.h"
 #include "trace/core/report_store.h"
 #include "trace/core/spectrum_span.h"
 #include "trace/spectrum_csv_command.h"
@@ -136,7 +136,7 @@ void CSpectrumDlg::AnalyseIfShown() {
     if (!stale_ || !isVisible()) {
         return;
     }
-    platform::ClearUpperVectorState();  // Qt's fill routines leave it dirty
+    system::ClearUpperVectorState();  // Qt's fill routines leave it dirty
     const ReportSpan span = SpectrumSpan(newest_, Chosen(spanBox_));
     copied_.resize(span.count);
     copied_.resize(store_.CopyRange(span.firstIndex, copied_));

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/vector_state.h"
 #include "spectrum/segment_length.h"
 #include "spectrum/spectrum_peak.h"
+#include "system/vector_state.h"
 
 namespace tarvik::trace {
 
@@ -149,7 +149,7 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         }
         const auto& values = spectrum_.amplitude[axis];
         fractions_.resize(values.size());
-        platform::ClearUpperVectorState();  // the drawing before may leave it dirty
+        system::ClearUpperVectorState();  // the drawing before may leave it dirty
         valueAxis.FractionsOf(values, fractions_);
         curve_.resize(static_cast<qsizetype>(values.size()));
         for (std::size_t bin = 0; bin < values.size(); ++bin) {

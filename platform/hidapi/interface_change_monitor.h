@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/presence_poller.h"
+#include "system/presence_poller.h"
 
 namespace tarvik::platform {
 
@@ -20,6 +20,6 @@ class InterfaceChangeMonitor {
 // The system's own notification where it has one; elsewhere `listInterfaces` is polled about
 // once a second. Null when no monitor can be made.
 std::unique_ptr<InterfaceChangeMonitor> CreateInterfaceChangeMonitor(
-    PresencePoller::Lister listInterfaces);
+    system::PresencePoller::Lister listInterfaces);
 
 }  // namespace tarvik::platform

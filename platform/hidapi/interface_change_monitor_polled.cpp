@@ -7,20 +7,20 @@ namespace {
 // No change notification is wired here: hidapi's enumeration is polled.
 class PolledInterfaceChanges final : public InterfaceChangeMonitor {
   public:
-    explicit PolledInterfaceChanges(PresencePoller::Lister listInterfaces)
+    explicit PolledInterfaceChanges(system::PresencePoller::Lister listInterfaces)
         : poller_(std::move(listInterfaces), std::chrono::seconds(1)) {}
 
     int Fd() const override { return poller_.Fd(); }
     bool ConsumeAddOrRemove() override { return poller_.Consume(); }
 
   private:
-    PresencePoller poller_;
+    system::PresencePoller poller_;
 };
 
 }  // namespace
 
 std::unique_ptr<InterfaceChangeMonitor> CreateInterfaceChangeMonitor(
-    PresencePoller::Lister listInterfaces) {
+    system::PresencePoller::Lister listInterfaces) {
     return std::make_unique<PolledInterfaceChanges>(std::move(listInterfaces));
 }
 

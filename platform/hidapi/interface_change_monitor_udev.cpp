@@ -5,7 +5,7 @@ namespace tarvik::platform {
 
 // udev tells of every hidraw node that comes or goes: nothing to poll.
 std::unique_ptr<InterfaceChangeMonitor> CreateInterfaceChangeMonitor(
-    PresencePoller::Lister /*listInterfaces*/) {
+    system::PresencePoller::Lister /*listInterfaces*/) {
     return UdevMonitor::Create("hidraw");
 }
 

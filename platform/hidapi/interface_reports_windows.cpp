@@ -12,7 +12,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/hidapi/interface_reports.h"
-#include "platform/utf8_path.h"
+#include "system/utf8_path.h"
 
 namespace tarvik::platform {
 
@@ -71,8 +71,8 @@ bool AnyReportId(HIDP_REPORT_TYPE type, USHORT valueCount, USHORT buttonCount,
 // lengths, and whether reports are numbered, through a handle opened without access rights.
 std::optional<InterfaceReports> ReadInterfaceReports(const std::string& path) {
     const HANDLE device =
-        CreateFileW(PathFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
+        CreateFileW(system::PathFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (device == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }

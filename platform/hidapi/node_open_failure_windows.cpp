@@ -3,15 +3,15 @@
 #include <system_error>
 
 #include "platform/hidapi/node_open_failure.h"
-#include "platform/utf8_path.h"
+#include "system/utf8_path.h"
 
 namespace tarvik::platform {
 
 namespace {
 
 HANDLE OpenNode(const std::string& nodePath, DWORD access) {
-    return CreateFileW(PathFromUtf8(nodePath).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, OPEN_EXISTING, 0, nullptr);
+    return CreateFileW(system::PathFromUtf8(nodePath).c_str(), access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 // The HID class driver's refusals. Access denied is no question of a rule the user could

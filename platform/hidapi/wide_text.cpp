@@ -1,5 +1,7 @@
 #include "platform/hidapi/wide_text.h"
 
+#include "system/utf8_text.h"
+
 namespace tarvik::platform {
 
 namespace {
@@ -64,28 +66,9 @@ std::u16string WideToUtf16(std::wstring_view text, std::size_t maxUnits) {
     return result;
 }
 
+// Through UTF-16, whose well-formed text the one UTF-8 encoder takes as it is.
 std::string WideToUtf8(std::wstring_view text) {
-    std::string result;
-    ForEachCharacter(text, [&](char32_t c) {
-        const auto byte = [&result](char32_t value) { result.push_back(static_cast<char>(value)); };
-        if (c < 0x80) {
-            byte(c);
-        } else if (c < 0x800) {
-            byte(0xC0 | (c >> 6));
-            byte(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            byte(0xE0 | (c >> 12));
-            byte(0x80 | ((c >> 6) & 0x3F));
-            byte(0x80 | (c & 0x3F));
-        } else {
-            byte(0xF0 | (c >> 18));
-            byte(0x80 | ((c >> 12) & 0x3F));
-            byte(0x80 | ((c >> 6) & 0x3F));
-            byte(0x80 | (c & 0x3F));
-        }
-        return true;
-    });
-    return result;
+    return system::Utf16ToUtf8(WideToUtf16(text, text.size() * 2));
 }
 
 }  // namespace tarvik::platform

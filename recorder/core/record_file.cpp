@@ -2,9 +2,9 @@
 
 namespace tarvik::recorder {
 
-std::error_code RecordFile::Create(const std::filesystem::path& path, ExistingFile existing,
-                                   FileOps& ops) {
-    Utf16TextWriter writer(SyncPolicy::AtEnd, ops);
+std::error_code RecordFile::Create(const std::filesystem::path& path, system::ExistingFile existing,
+                                   system::FileOps& ops) {
+    system::Utf16TextWriter writer(system::SyncPolicy::AtEnd, ops);
     if (std::error_code error = writer.Create(path, kRecordHeader, existing)) {
         return error;
     }

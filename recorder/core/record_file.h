@@ -5,9 +5,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "sensor/file_error_text.h"
-#include "sensor/file_ops.h"
-#include "sensor/utf16_text_writer.h"
+#include "system/file_error_text.h"
+#include "system/file_ops.h"
+#include "system/utf16_text_writer.h"
 
 // The recorder's record file: semicolon-separated lines, stored as UTF-16LE without a
 // byte-order mark, with CR LF line ends. Plain code, shared by the recorder dialog and the
@@ -22,14 +22,15 @@ inline constexpr std::string_view kRecordHeader = "Zeit;X;Y;Z;Roll;Pitch;Angle;\
 // be opened.
 class RecordFile {
   public:
-    explicit RecordFile(FileOps& ops = SystemFileOps()) : writer_(SyncPolicy::EveryLine, ops) {}
+    explicit RecordFile(system::FileOps& ops = system::SystemFileOps())
+        : writer_(system::SyncPolicy::EveryLine, ops) {}
 
     // Creates the file, or empties an existing one, writes the header line and closes it, the
     // header on the medium. A file that this call made and could not finish is removed again.
     // With ExistingFile::Refuse an existing file fails with file_exists and stays as it is.
     static std::error_code Create(const std::filesystem::path& path,
-                                  ExistingFile existing = ExistingFile::Replace,
-                                  FileOps& ops = SystemFileOps());
+                                  system::ExistingFile existing = system::ExistingFile::Replace,
+                                  system::FileOps& ops = system::SystemFileOps());
 
     // Opens an existing file for appending; fails when it is missing or locked.
     std::error_code OpenForAppend(const std::filesystem::path& path);
@@ -47,7 +48,7 @@ class RecordFile {
     bool IsOpen() const { return writer_.IsOpen(); }
 
   private:
-    Utf16TextWriter writer_;
+    system::Utf16TextWriter writer_;
 };
 
 }  // namespace tarvik::recorder

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "sensor/fixed_text.h"
 #include "sensor/orientation.h"
+#include "system/fixed_text.h"
 
 namespace tarvik::recorder {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr int kAngleDecimals = 3;
 
 std::string Angle(double degrees) {
-    return FormatFixed(degrees, kAngleDecimals);
+    return system::FormatFixed(degrees, kAngleDecimals);
 }
 
 }  // namespace

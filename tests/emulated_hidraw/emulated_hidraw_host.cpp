@@ -12,7 +12,7 @@
 #include <cstring>
 #include <set>
 
-#include "sensor/utf8_text.h"
+#include "system/utf8_text.h"
 #include "tests/emulated_hidraw/sensor_descriptors.h"
 
 namespace tarvik::testing {
@@ -94,7 +94,7 @@ EmulatedHidrawHost::EmulatedHidrawHost(sim::SimulationScenario scenario, int fir
             node->sysfs.interfaceNumber = position;
             node->sysfs.vendorId = setup.vendorId;
             node->sysfs.productId = setup.productId;
-            node->sysfs.serial = Utf16ToUtf8(setup.serial);
+            node->sysfs.serial = system::Utf16ToUtf8(setup.serial);
             node->sysfs.reportDescriptor =
                 command ? CommandInterfaceDescriptor() : StreamInterfaceDescriptor();
             node->simPath = "sim:" + std::to_string(i) + (command ? ":command" : ":stream");
@@ -299,7 +299,7 @@ std::string EmulatedHidrawHost::Control(std::string_view request) {
     const std::string_view argument =
         space == std::string_view::npos ? std::string_view() : request.substr(space + 1);
     if (verb == "unplug" || verb == "plug") {
-        const std::optional<std::u16string> serial = Utf8ToUtf16(argument);
+        const std::optional<std::u16string> serial = system::Utf8ToUtf16(argument);
         const bool found = serial && (verb == "plug" ? bus_.Plug(*serial) : bus_.Unplug(*serial));
         if (found && bus_.ConsumeChanges()) {
             Reconcile();  // before the answer, so the caller sees the change done

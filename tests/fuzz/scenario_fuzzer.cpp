@@ -9,13 +9,13 @@
 #include <tuple>
 
 #include "sensor/discovery.h"
-#include "sensor/utf8_text.h"
 #include "sim/simulation_scenario.h"
+#include "system/utf8_text.h"
 
 namespace {
 
 bool IsPrintableMessage(const std::string& error) {
-    if (!error.starts_with("fuzz.json: ") || !tarvik::Utf8ToUtf16(error)) {
+    if (!error.starts_with("fuzz.json: ") || !tarvik::system::Utf8ToUtf16(error)) {
         return false;
     }
     for (const char byte : error) {

@@ -13,7 +13,7 @@ namespace {
 // Each data line's X field and whether it began a block: "+" before the value.
 std::string Walk(const std::string& text) {
     const std::string bytes = testing::Utf16LeBytes(text);
-    Utf16LineReader lines = Utf16LineReader::FromBytes(bytes);
+    system::Utf16LineReader lines = system::Utf16LineReader::FromBytes(bytes);
     std::string seen;
     const std::error_code error = ForEachDataLine(lines, [&](const Report& report, bool start) {
         seen += (start ? "+" : "") + std::to_string(report.x - kNeutralCount) + " ";

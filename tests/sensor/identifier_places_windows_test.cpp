@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/utf8_path.h"
 #include "sensor/identifier_loading.h"
+#include "system/utf8_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvik {
@@ -39,8 +39,8 @@ TEST(IdentifierPlacesWindowsTest, TheUsersFileIsUnderAppDataAndTheSystemsUnderPr
 
     const IdentifierPlaces places = StandardIdentifierPlaces();
     EXPECT_EQ(places.environmentFile, "");
-    EXPECT_EQ(platform::PathFromUtf8(places.userFile), appData / "tarvik" / "sensors.conf");
-    EXPECT_EQ(platform::PathFromUtf8(places.systemFile), programData / "tarvik" / "sensors.conf");
+    EXPECT_EQ(system::PathFromUtf8(places.userFile), appData / "tarvik" / "sensors.conf");
+    EXPECT_EQ(system::PathFromUtf8(places.systemFile), programData / "tarvik" / "sensors.conf");
 
     // A file there is found and named as it is, in UTF-8.
     std::ofstream(appData / "tarvik" / "sensors.conf") << "vendor = 0x1234\n";

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "sensor/fixed_text.h"
+#include "system/fixed_text.h"
 
 namespace tarvik {
 namespace {
@@ -32,11 +32,11 @@ TEST(OrientationTest, AngleTable) {
         const OrientationAngles a = ComputeOrientation(c.sample);
         const double az = ToDegrees(a.az);
         SCOPED_TRACE(::testing::Message() << c.sample.x << "," << c.sample.y << "," << c.sample.z);
-        EXPECT_EQ(FormatFixed(ToDegrees(a.ax), 3), c.ax);
-        EXPECT_EQ(FormatFixed(ToDegrees(a.ay), 3), c.ay);
-        EXPECT_EQ(FormatFixed(az, 3), c.az);
-        EXPECT_EQ(FormatFixed(az - 90, 3), c.recorderAngle);
-        EXPECT_EQ(FormatFixed(std::fabs(std::fabs(az) - 90), 1), c.tiltThird);
+        EXPECT_EQ(system::FormatFixed(ToDegrees(a.ax), 3), c.ax);
+        EXPECT_EQ(system::FormatFixed(ToDegrees(a.ay), 3), c.ay);
+        EXPECT_EQ(system::FormatFixed(az, 3), c.az);
+        EXPECT_EQ(system::FormatFixed(az - 90, 3), c.recorderAngle);
+        EXPECT_EQ(system::FormatFixed(std::fabs(std::fabs(az) - 90), 1), c.tiltThird);
     }
 }
 
@@ -46,10 +46,10 @@ TEST(OrientationTest, DegreesUseTheShortPiConstant) {
 }
 
 TEST(FixedTextTest, FormatsLikePrintfWithAFullStopAndNaN) {
-    EXPECT_EQ(FormatFixed(-0.04, 1), "-0.0");
-    EXPECT_EQ(FormatFixed(2.25, 1), "2.2");
-    EXPECT_EQ(FormatFixed(-std::nan(""), 3), "NaN");
-    EXPECT_EQ(FormatFixed(1e300, 1).size(), 303u);
+    EXPECT_EQ(system::FormatFixed(-0.04, 1), "-0.0");
+    EXPECT_EQ(system::FormatFixed(2.25, 1), "2.2");
+    EXPECT_EQ(system::FormatFixed(-std::nan(""), 3), "NaN");
+    EXPECT_EQ(system::FormatFixed(1e300, 1).size(), 303u);
 }
 
 }  // namespace

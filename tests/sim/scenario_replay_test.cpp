@@ -8,9 +8,9 @@
 
 #include "platform/device_services.h"
 #include "sensor/protocol.h"
-#include "sensor/utf16_text_writer.h"
 #include "sim/simulated_bus.h"
 #include "sim/simulation_scenario.h"
+#include "system/utf16_text_writer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16_bytes.h"
 
@@ -75,7 +75,7 @@ TEST_F(ScenarioReplayTest, AReplayThatGivesNoReportsIsRefusedByName) {
     WriteLog("other.csv", "1;\t2;\t3;\t4;\t0;\r\n");
     std::filesystem::create_directory(folder_ / "folder.csv");
     // Held as a program that records into it would hold it.
-    Utf16TextWriter held(SyncPolicy::EveryLine);
+    system::Utf16TextWriter held(system::SyncPolicy::EveryLine);
     ASSERT_FALSE(held.Create(folder_ / "held.csv", std::string(kHeader)));
     const std::string prefix = (folder_ / "scenario.json").string() + ": sensors[0]";
     const struct {

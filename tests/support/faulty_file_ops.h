@@ -8,14 +8,14 @@
 #include <optional>
 #include <thread>
 
-#include "platform/last_error.h"
-#include "sensor/file_ops.h"
+#include "system/file_ops.h"
+#include "system/last_error.h"
 
 namespace tarvik::testing {
 
 // The system's file operations with faults put in: a disk that fills up, a medium that fails
 // or takes its time to sync, and syncs held back until the test lets them go.
-class FaultyFileOps : public NativeFileOps {
+class FaultyFileOps : public system::NativeFileOps {
   public:
     // Writes get this many more bytes onto the disk; then they fail with ENOSPC.
     std::optional<std::size_t> spaceLeft;
@@ -26,14 +26,14 @@ class FaultyFileOps : public NativeFileOps {
 
     std::error_code Write(int fd, std::string_view bytes, std::size_t& written) override {
         if (!spaceLeft) {
-            return NativeFileOps::Write(fd, bytes, written);
+            return system::NativeFileOps::Write(fd, bytes, written);
         }
         if (*spaceLeft == 0) {
             written = 0;
-            return platform::ErrnoError(ENOSPC);
+            return system::ErrnoError(ENOSPC);
         }
         const std::error_code error =
-            NativeFileOps::Write(fd, bytes.substr(0, *spaceLeft), written);
+            system::NativeFileOps::Write(fd, bytes.substr(0, *spaceLeft), written);
         *spaceLeft -= written;
         return error;
     }
@@ -45,7 +45,8 @@ class FaultyFileOps : public NativeFileOps {
             released_.wait(lock, [this] { return !held_; });
         }
         std::this_thread::sleep_for(syncDelay);
-        const std::error_code error = syncFailure ? syncFailure : NativeFileOps::SyncData(fd);
+        const std::error_code error =
+            syncFailure ? syncFailure : system::NativeFileOps::SyncData(fd);
         ++syncsFinished;
         return error;
     }

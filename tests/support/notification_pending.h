@@ -3,14 +3,14 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/fd_readable.h"
+#include "system/fd_readable.h"
 
 namespace tarvik::testing {
 
 // Whether a change notification descriptor becomes readable within `wait`.
 inline bool NotificationPending(int fd, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!platform::ReadableNow(fd)) {
+    while (!system::ReadableNow(fd)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "sensor/utf16_line_reader.h"
+#include "system/utf16_line_reader.h"
 
 namespace tarvik::testing {
 
 // Every line the reader gives, each put together from its pieces.
-inline std::vector<std::u16string> ReadAllLines(Utf16LineReader& reader) {
+inline std::vector<std::u16string> ReadAllLines(system::Utf16LineReader& reader) {
     std::vector<std::u16string> lines;
     std::u16string line;
     while (const auto piece = reader.NextPiece()) {

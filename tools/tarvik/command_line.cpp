@@ -12,7 +12,7 @@
 
 #include "recorder/core/sampling_interval.h"
 #include "sensor/identifiers.h"
-#include "sensor/printable_text.h"
+#include "system/printable_text.h"
 
 namespace tarvik::cli {
 
@@ -77,7 +77,7 @@ Problem TakeCode(std::string_view text, Invocation& invocation) {
     const std::optional<std::int64_t> code = ParseWholeNumber(text);
     if (!code || *code < std::numeric_limits<int>::min() ||
         *code > std::numeric_limits<int>::max()) {
-        return "CODE must be a whole number, not " + Quoted(text);
+        return "CODE must be a whole number, not " + system::Quoted(text);
     }
     invocation.code = static_cast<int>(*code);
     return std::nullopt;
@@ -117,7 +117,8 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
             *number > recorder::kLongestSamplingPeriodMs) {
             return "--interval must be a whole number of milliseconds from " +
                    std::to_string(recorder::kShortestSamplingPeriodMs) + " to " +
-                   std::to_string(recorder::kLongestSamplingPeriodMs) + ", not " + Quoted(value);
+                   std::to_string(recorder::kLongestSamplingPeriodMs) + ", not " +
+                   system::Quoted(value);
         }
         invocation.interval = std::chrono::milliseconds(*number);
         return std::nullopt;
@@ -127,13 +128,14 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
             !spectrum::IsSegmentLength(static_cast<std::size_t>(*number))) {
             return "--segment must be a power of two from " +
                    std::to_string(spectrum::kShortestSegment) + " to " +
-                   std::to_string(spectrum::kLongestSegment) + ", not " + Quoted(value);
+                   std::to_string(spectrum::kLongestSegment) + ", not " + system::Quoted(value);
         }
         invocation.segment = static_cast<std::size_t>(*number);
         return std::nullopt;
     }
     if (!number || *number < 1) {
-        return std::string(name) + " must be a whole number from 1 up, not " + Quoted(value);
+        return std::string(name) + " must be a whole number from 1 up, not " +
+               system::Quoted(value);
     }
     (name == "--last" ? invocation.last : invocation.count) = *number;
     return std::nullopt;
@@ -216,7 +218,7 @@ class CommandLineReader {
             std::string unusable;
             if (!backends::ParseBackendOption(argument, backend, unusable)) {
                 return (argument.starts_with('-') ? "unknown option " : "unknown command ") +
-                       Quoted(argument);
+                       system::Quoted(argument);
             }
             if (!unusable.empty()) {
                 return unusable;
@@ -235,14 +237,14 @@ class CommandLineReader {
         invocation.command = syntax.command;
         if (command.operand != nullptr) {
             if (command.operand->count() == 0) {
-                return Quoted(syntax.name) + " needs a " + std::string(syntax.operand);
+                return system::Quoted(syntax.name) + " needs a " + std::string(syntax.operand);
             }
             (syntax.operand == kSerial ? invocation.serial : invocation.logPath) =
                 command.operand->results().front();
         }
         if (command.code != nullptr) {
             if (command.code->count() == 0) {
-                return Quoted(syntax.name) + " needs a CODE";
+                return system::Quoted(syntax.name) + " needs a CODE";
             }
             if (Problem problem = TakeCode(command.code->results().front(), invocation)) {
                 return problem;
@@ -250,7 +252,8 @@ class CommandLineReader {
         }
         const std::vector<std::string> extras = command.app->remaining();
         if (!extras.empty()) {
-            return Quoted(syntax.name) + " takes no argument " + Quoted(extras.front());
+            return system::Quoted(syntax.name) + " takes no argument " +
+                   system::Quoted(extras.front());
         }
         for (const CLI::Option* option : command.app->parse_order()) {
             if (!option->nonpositional()) {

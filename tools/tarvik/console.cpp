@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "sensor/file_error_text.h"
 #include "sensor/open_failure_text.h"
-#include "sensor/printable_text.h"
+#include "system/file_error_text.h"
+#include "system/printable_text.h"
 #include "tools/tarvik/count_text.h"
 
 namespace tarvik::cli {
@@ -15,26 +15,28 @@ int Complain(const Console& console, std::string_view message, int status) {
 }
 
 int FileProblem(const Console& console, std::string_view failure, std::error_code error) {
-    return Complain(console, std::string(failure) + ": " + DescribeFileError(error), kExitFailure);
+    return Complain(console, std::string(failure) + ": " + system::DescribeFileError(error),
+                    kExitFailure);
 }
 
 int NoSuchSensor(const Console& console, std::string_view serial) {
-    return Complain(console, "no sensor with the serial " + Quoted(serial), kExitFailure);
+    return Complain(console, "no sensor with the serial " + system::Quoted(serial), kExitFailure);
 }
 
 int SensorWentAway(const Console& console, std::string_view serial, std::int64_t taken,
                    std::string_view noun) {
-    return Complain(console,
-                    "the sensor " + Quoted(serial) + " went away after " + CountText(taken, noun),
-                    kExitFailure);
+    return Complain(
+        console,
+        "the sensor " + system::Quoted(serial) + " went away after " + CountText(taken, noun),
+        kExitFailure);
 }
 
 int CannotOpenSensor(const Console& console, std::string_view serial,
                      const platform::OpenFailure& failure) {
-    return Complain(
-        console,
-        "the sensor " + Quoted(serial) + " cannot be opened: " + DescribeOpenFailure(failure),
-        kExitFailure);
+    return Complain(console,
+                    "the sensor " + system::Quoted(serial) +
+                        " cannot be opened: " + DescribeOpenFailure(failure),
+                    kExitFailure);
 }
 
 }  // namespace tarvik::cli

@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "sensor/periodic_tick.h"
+#include "system/periodic_tick.h"
 
 namespace tarvik::cli {
 
@@ -17,7 +17,7 @@ void RunCountedTicks(std::chrono::milliseconds period, std::int64_t count,
     bool done = false;       // guarded by mutex
     std::int64_t calls = 0;  // the tick thread's own
 
-    PeriodicTick tick;
+    system::PeriodicTick tick;
     const bool started = tick.Start(period, [&] {
         ++calls;
         if (step() && calls < count) {

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "platform/utf8_path.h"
 #include "report_log/whole_file_write.h"
-#include "sensor/printable_text.h"
+#include "system/printable_text.h"
+#include "system/utf8_path.h"
 
 namespace tarvik::cli {
 
-ExistingFile ExistingOutput(const Invocation& invocation) {
-    return invocation.replaceOutput ? ExistingFile::Replace : ExistingFile::Refuse;
+system::ExistingFile ExistingOutput(const Invocation& invocation) {
+    return invocation.replaceOutput ? system::ExistingFile::Replace : system::ExistingFile::Refuse;
 }
 
 std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Console& console) {
@@ -17,12 +17,12 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
         return std::nullopt;
     }
     const std::string& path = *invocation.outputPath;
-    const std::filesystem::path file = platform::PathFromUtf8(path);
+    const std::filesystem::path file = system::PathFromUtf8(path);
     // A pipe or a device could block the run where no signal ends it, or never hold a file.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return Complain(console, Quoted(path) + " is not a regular file", kExitUsage);
+        return Complain(console, system::Quoted(path) + " is not a regular file", kExitUsage);
     }
     // A link counts as there even when it leads nowhere. A name that cannot be looked at is
     // left to the creation, which then names the system's reason.
@@ -37,20 +37,20 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
     if (!std::filesystem::exists(status)) {
         const std::filesystem::path target = std::filesystem::read_symlink(file, error);
         return Complain(console,
-                        Quoted(path) + " is a symbolic link to " +
-                            Quoted(platform::Utf8FromPath(target)) + ", which does not exist",
+                        system::Quoted(path) + " is a symbolic link to " +
+                            system::Quoted(system::Utf8FromPath(target)) + ", which does not exist",
                         kExitUsage);
     }
     return std::nullopt;
 }
 
 std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text) {
-    return report_log::WriteWholeFile(platform::PathFromUtf8(*invocation.outputPath),
+    return report_log::WriteWholeFile(system::PathFromUtf8(*invocation.outputPath),
                                       ExistingOutput(invocation), text);
 }
 
 int OutputExists(const Console& console, const std::string& path) {
-    return Complain(console, Quoted(path) + " exists already; add --force to replace it",
+    return Complain(console, system::Quoted(path) + " exists already; add --force to replace it",
                     kExitUsage);
 }
 

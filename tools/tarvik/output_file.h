@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "sensor/utf16_text_writer.h"
+#include "system/utf16_text_writer.h"
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/console.h"
 
@@ -13,7 +13,7 @@
 namespace tarvik::cli {
 
 // What creating the output file does with one that is there: refuse it unless --force.
-ExistingFile ExistingOutput(const Invocation& invocation);
+system::ExistingFile ExistingOutput(const Invocation& invocation);
 
 // Refuses up front, before any sensor is touched, an output that is there but no regular file
 // (a pipe, a device, a folder), with --force a symbolic link that leads nowhere, and without

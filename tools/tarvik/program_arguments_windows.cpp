@@ -4,7 +4,7 @@
 #include <shellapi.h>
 // clang-format on
 
-#include "platform/windows_text.h"
+#include "system/windows_text.h"
 #include "tools/tarvik/program_arguments.h"
 
 namespace tarvik::cli {
@@ -19,7 +19,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     }
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i) {
-        arguments.push_back(platform::Utf8OfWide(wide[i]));
+        arguments.push_back(system::Utf8OfWide(wide[i]));
     }
     LocalFree(wide);
     return arguments;

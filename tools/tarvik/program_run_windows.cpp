@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/last_windows_error.h"
-#include "sensor/utf8_text.h"
+#include "system/last_windows_error.h"
+#include "system/utf8_text.h"
 #include "tools/tarvik/program_run.h"
 
 namespace tarvik::cli {
@@ -33,7 +33,7 @@ void AppendQuoted(std::wstring& line, const std::wstring& argument) {
 std::optional<std::string> RunProgram(const std::vector<std::string>& argv) {
     std::wstring line;
     for (const std::string& argument : argv) {
-        const std::optional<std::u16string> wide = Utf8ToUtf16(argument);
+        const std::optional<std::u16string> wide = system::Utf8ToUtf16(argument);
         if (!wide) {
             return "cannot be started (an argument is not UTF-8)";
         }
@@ -48,7 +48,7 @@ std::optional<std::string> RunProgram(const std::vector<std::string>& argv) {
     // No application name: the first argument is looked up on PATH, as posix_spawnp does.
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process)) {
-        return "cannot be started (" + platform::LastWindowsError().message() + ")";
+        return "cannot be started (" + system::LastWindowsError().message() + ")";
     }
     ::CloseHandle(process.hThread);
     DWORD status = 1;
@@ -56,7 +56,7 @@ std::optional<std::string> RunProgram(const std::vector<std::string>& argv) {
                         ::GetExitCodeProcess(process.hProcess, &status);
     ::CloseHandle(process.hProcess);
     if (!waited) {
-        return "cannot be waited for (" + platform::LastWindowsError().message() + ")";
+        return "cannot be waited for (" + system::LastWindowsError().message() + ")";
     }
     if (status == 0) {
         return std::nullopt;

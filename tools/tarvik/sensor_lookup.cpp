@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "sensor/sensor_model.h"
-#include "sensor/utf8_text.h"
+#include "system/utf8_text.h"
 
 namespace tarvik::cli {
 
 std::optional<SensorListEntry> FindSensor(platform::DeviceServices& services,
                                           std::string_view serial) {
-    const std::optional<std::u16string> wanted = Utf8ToUtf16(serial);
+    const std::optional<std::u16string> wanted = system::Utf8ToUtf16(serial);
     if (!wanted || wanted->empty()) {
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #include "tools/tarvik/sensor_presence.h"
 
-#include "platform/fd_readable.h"
+#include "system/fd_readable.h"
 #include "tools/tarvik/sensor_lookup.h"
 
 namespace tarvik::cli {
@@ -9,7 +9,7 @@ SensorPresence::SensorPresence(platform::DeviceServices& services, std::string s
     : services_(services), serial_(std::move(serial)) {}
 
 bool SensorPresence::StillPresent() {
-    if (present_ && platform::ReadableNow(services_.ChangeNotificationFd()) &&
+    if (present_ && system::ReadableNow(services_.ChangeNotificationFd()) &&
         services_.ConsumeChanges()) {
         present_ = FindSensor(services_, serial_).has_value();
     }

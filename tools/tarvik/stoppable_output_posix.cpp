@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/last_error.h"
+#include "system/last_error.h"
 #include "tools/tarvik/stop_signals.h"
 
 namespace tarvik::cli {
@@ -24,7 +24,7 @@ bool StoppableOutput::Drain() {
         pollfd room{fd_, POLLOUT, 0};
         const int ready = ::poll(&room, 1, StopSignals::StopRequested() ? 0 : kWaitMs);
         if (ready < 0 && errno != EINTR) {
-            NoteWriteFailure(platform::LastError());
+            NoteWriteFailure(system::LastError());
             break;
         }
         if (ready <= 0) {
@@ -35,7 +35,7 @@ bool StoppableOutput::Drain() {
         }
         const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(end - next));
         if (written < 0 && errno != EINTR && errno != EAGAIN) {
-            NoteWriteFailure(platform::LastError());
+            NoteWriteFailure(system::LastError());
             break;
         }
         next += written > 0 ? written : 0;

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/last_error.h"
+#include "system/last_error.h"
 #include "tools/tarvik/stoppable_output.h"
 
 namespace tarvik::cli {
@@ -18,7 +18,7 @@ bool StoppableOutput::Drain() {
         const int written = ::_write(
             fd_, next, static_cast<unsigned>(std::min<std::ptrdiff_t>(end - next, INT_MAX)));
         if (written <= 0) {
-            NoteWriteFailure(written < 0 ? platform::LastError()
+            NoteWriteFailure(written < 0 ? system::LastError()
                                          : std::make_error_code(std::errc::io_error));
             break;
         }

@@ -1,6 +1,6 @@
 #include "tools/tarvik/stream_opening.h"
 
-#include "sensor/printable_text.h"
+#include "system/printable_text.h"
 #include "tools/tarvik/sensor_lookup.h"
 
 namespace tarvik::cli {
@@ -19,7 +19,8 @@ std::optional<int> OpenSensorStream(platform::DeviceServices& services, const st
     }
     if (!CanExchangeReports(connection.Stream())) {
         return Complain(
-            console, "the stream interface of the sensor " + Quoted(serial) + " cannot be opened",
+            console,
+            "the stream interface of the sensor " + system::Quoted(serial) + " cannot be opened",
             kExitFailure);
     }
     return std::nullopt;

@@ -4,14 +4,14 @@ namespace tarvik::trace {
 
 std::error_code LiveRecordFile::Create(const std::filesystem::path& path,
                                        const report_log::ReportLogHeader& header,
-                                       ExistingFile existing) {
+                                       system::ExistingFile existing) {
     // The open file itself is to be replaced, and its own lock would refuse that.
     std::error_code ignored;
-    if (existing == ExistingFile::Replace && IsOpen() &&
+    if (existing == system::ExistingFile::Replace && IsOpen() &&
         std::filesystem::equivalent(path, path_, ignored)) {
         Close();
     }
-    auto created = std::make_unique<Utf16TextWriter>(SyncPolicy::EveryLine, ops_);
+    auto created = std::make_unique<system::Utf16TextWriter>(system::SyncPolicy::EveryLine, ops_);
     if (std::error_code error =
             created->Create(path, report_log::BuildReportLogHeader(header), existing)) {
         return error;

@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "report_log/report_log_format.h"
-#include "sensor/file_ops.h"
 #include "sensor/protocol.h"
-#include "sensor/utf16_text_writer.h"
+#include "system/file_ops.h"
+#include "system/utf16_text_writer.h"
 
 namespace tarvik::trace {
 
@@ -32,8 +32,9 @@ namespace tarvik::trace {
 // meets a closing or closed file is dropped rather than waited for.
 class LiveRecordFile {
   public:
-    explicit LiveRecordFile(FileOps& ops = SystemFileOps())
-        : ops_(ops), writer_(std::make_unique<Utf16TextWriter>(SyncPolicy::EveryLine, ops)) {}
+    explicit LiveRecordFile(system::FileOps& ops = system::SystemFileOps())
+        : ops_(ops),
+          writer_(std::make_unique<system::Utf16TextWriter>(system::SyncPolicy::EveryLine, ops)) {}
 
     // Creates the file, or empties one nobody holds, and writes the header; only then closes the
     // file open before (without an END marker), so a failure leaves that one open as it was
@@ -41,7 +42,7 @@ class LiveRecordFile {
     // again. With ExistingFile::Refuse an existing file fails with file_exists and stays as it is.
     std::error_code Create(const std::filesystem::path& path,
                            const report_log::ReportLogHeader& header,
-                           ExistingFile existing = ExistingFile::Replace);
+                           system::ExistingFile existing = system::ExistingFile::Replace);
 
     // Start: opens a block. Nothing is written when a block is already open.
     std::error_code BeginBlock();
@@ -63,9 +64,9 @@ class LiveRecordFile {
     const std::filesystem::path& Path() const { return path_; }
 
   private:
-    FileOps& ops_;
+    system::FileOps& ops_;
     std::mutex mutex_;
-    std::unique_ptr<Utf16TextWriter> writer_;  // guarded by mutex_
+    std::unique_ptr<system::Utf16TextWriter> writer_;  // guarded by mutex_
     std::string line_;  // guarded by mutex_: kept to spare an allocation per tick
     std::filesystem::path path_;
     bool blockOpen_ = false;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder/core/record_file.h"
-#include "sensor/file_error_text.h"
+#include "system/file_error_text.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,7 +23,7 @@ TEST(RecordFileTest, AFailedWriteReportsTheSystemsReason) {
     EXPECT_FALSE(file.AppendLine(kLine));
     const std::error_code error = file.AppendLine(kLine);
     EXPECT_EQ(error, std::errc::file_too_large);
-    EXPECT_EQ(DescribeFileError(error), std::system_category().message(EFBIG));
+    EXPECT_EQ(system::DescribeFileError(error), std::system_category().message(EFBIG));
 }
 
 }  // namespace

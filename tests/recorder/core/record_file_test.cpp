@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sensor/file_error_text.h"
+#include "system/file_error_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvik::recorder {
@@ -60,7 +60,7 @@ TEST(RecordFileTest, OpeningFailsForAMissingFileAndAFileLockedByAnother) {
         RecordFile second;
         const std::error_code busy = second.OpenForAppend(path);
         EXPECT_TRUE(busy);
-        EXPECT_EQ(DescribeFileError(busy), "The file is in use by another program.");
+        EXPECT_EQ(system::DescribeFileError(busy), "The file is in use by another program.");
         EXPECT_TRUE(RecordFile::Create(path)) << "a locked file is not emptied";
     }
     EXPECT_EQ(ReadBytes(path).size(), 60u + 76u);

@@ -3,12 +3,12 @@
 #include <string>
 #include <system_error>
 
-#include "platform/utf8_path.h"
 #include "report_log/report_log_format.h"
-#include "sensor/file_error_text.h"
-#include "sensor/printable_text.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
+#include "system/file_error_text.h"
+#include "system/printable_text.h"
+#include "system/utf8_path.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/output_file.h"
@@ -54,7 +54,7 @@ std::string ConsoleLine(const trace::MeasuredReport& report) {
 }
 
 std::string ReportLogName(const std::string& path) {
-    return "the report log " + Quoted(path);
+    return "the report log " + system::Quoted(path);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
-        std::error_code error = liveFile.Create(platform::PathFromUtf8(path),
+        std::error_code error = liveFile.Create(system::PathFromUtf8(path),
                                                 HeaderFor(sensor, invocation.serial, connection),
                                                 ExistingOutput(invocation));
         if (error == std::errc::file_exists) {

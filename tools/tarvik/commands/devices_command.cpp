@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "sensor/identifiers_in_force.h"
-#include "sensor/printable_text.h"
 #include "sensor/sensor_model.h"
-#include "sensor/utf8_text.h"
+#include "system/printable_text.h"
+#include "system/utf8_text.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/sensor_lookup.h"
 
@@ -67,7 +67,7 @@ SeenInterface Look(platform::DeviceServices& services, const std::string& path) 
 }
 
 std::string Field(std::string_view text) {
-    return text.empty() ? "-" : Printable(text);
+    return text.empty() ? "-" : system::Printable(text);
 }
 
 std::string CannotBeOpened(const platform::OpenFailure& failure) {
@@ -83,7 +83,7 @@ std::string CannotBeOpened(const platform::OpenFailure& failure) {
         case Kind::Other:
             break;
     }
-    return failure.reason.empty() ? "the system gave no reason" : Printable(failure.reason);
+    return failure.reason.empty() ? "the system gave no reason" : system::Printable(failure.reason);
 }
 
 std::string Verdict(const SeenInterface& seen, const SensorInterfaces* sensor) {
@@ -121,9 +121,10 @@ std::string Line(const SeenInterface& seen, const SensorInterfaces* sensor) {
                       seen.attributes->productId);
     }
     const std::optional<int> number = seen.description.interfaceNumber;
-    return Field(seen.path) + '\t' + ids + '\t' + Field(Utf16ToUtf8(seen.serial)) + "\tinterface " +
-           (number ? std::to_string(*number) : "?") + '\t' + Field(seen.description.manufacturer) +
-           '\t' + Field(seen.description.product) + '\t' + Verdict(seen, sensor);
+    return Field(seen.path) + '\t' + ids + '\t' + Field(system::Utf16ToUtf8(seen.serial)) +
+           "\tinterface " + (number ? std::to_string(*number) : "?") + '\t' +
+           Field(seen.description.manufacturer) + '\t' + Field(seen.description.product) + '\t' +
+           Verdict(seen, sensor);
 }
 
 std::string IdentifiersLine() {
@@ -132,7 +133,7 @@ std::string IdentifiersLine() {
     return "identifiers in force: vendor " + HexIdentifier(identifiers.vendor) + ", TRKPRIM " +
            HexIdentifier(identifiers.trkprim) + ", TRKBAS " + HexIdentifier(identifiers.trkbas) +
            (origin == ConfiguredIdentifiers{}.origin ? " (built in)"
-                                                     : " (from " + Printable(origin) + ")");
+                                                     : " (from " + system::Printable(origin) + ")");
 }
 
 }  // namespace

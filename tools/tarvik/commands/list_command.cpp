@@ -1,4 +1,4 @@
-#include "sensor/utf8_text.h"
+#include "system/utf8_text.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/sensor_lookup.h"
 
@@ -11,7 +11,8 @@ int ListCommand(platform::DeviceServices& services, const Console& console) {
         if (entry.serial.empty()) {
             break;
         }
-        console.out << ModelName(entry.product) << '\t' << Utf16ToUtf8(entry.serial) << '\n';
+        console.out << ModelName(entry.product) << '\t' << system::Utf16ToUtf8(entry.serial)
+                    << '\n';
     }
     console.out << std::flush;
     if (found == 0) {

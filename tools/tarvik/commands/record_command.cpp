@@ -1,12 +1,12 @@
 #include <chrono>
 
-#include "platform/utf8_path.h"
 #include "recorder/core/record_file.h"
 #include "recorder/core/record_line.h"
 #include "recorder/core/recording_session.h"
 #include "sensor/identifiers_in_force.h"
-#include "sensor/printable_text.h"
 #include "sensor/protocol.h"
+#include "system/printable_text.h"
+#include "system/utf8_path.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/output_file.h"
@@ -19,7 +19,7 @@ namespace tarvik::cli {
 namespace {
 
 std::string RecordFileName(const std::string& path) {
-    return "the record file " + Quoted(path);
+    return "the record file " + system::Quoted(path);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     }
     if (sensor->product != IdentifiersInForce().trkprim) {
         return Complain(console,
-                        "the sensor " + Quoted(invocation.serial) + " is a " +
+                        "the sensor " + system::Quoted(invocation.serial) + " is a " +
                             ModelName(sensor->product) + "; record reads TRKPRIM sensors only",
                         kExitFailure);
     }
@@ -49,7 +49,7 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     }
     if (!CanExchangeReports(connection.Command())) {
         return Complain(console,
-                        "the command interface of the sensor " + Quoted(invocation.serial) +
+                        "the command interface of the sensor " + system::Quoted(invocation.serial) +
                             " cannot be opened",
                         kExitFailure);
     }
@@ -58,14 +58,14 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
         const std::error_code error =
-            recorder::RecordFile::Create(platform::PathFromUtf8(path), ExistingOutput(invocation));
+            recorder::RecordFile::Create(system::PathFromUtf8(path), ExistingOutput(invocation));
         if (error == std::errc::file_exists) {
             return OutputExists(console, path);
         }
         if (error) {
             return FileProblem(console, "cannot create " + RecordFileName(path), error);
         }
-        if (const std::error_code error = session.OpenRecordFile(platform::PathFromUtf8(path))) {
+        if (const std::error_code error = session.OpenRecordFile(system::PathFromUtf8(path))) {
             return FileProblem(console, "cannot open " + RecordFileName(path), error);
         }
     }

@@ -1,9 +1,9 @@
 #include <optional>
 #include <string_view>
 
-#include "sensor/printable_text.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
+#include "system/printable_text.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/sensor_lookup.h"
 
@@ -48,7 +48,7 @@ int SettingsCommand(platform::DeviceServices& services, const Invocation& invoca
     if (!sensor) {
         return NoSuchSensor(console, invocation.serial);
     }
-    const std::string name = "the sensor " + Quoted(invocation.serial);
+    const std::string name = "the sensor " + system::Quoted(invocation.serial);
     const std::optional<SensorModel> model = ModelOfProduct(sensor->product);
     if (!model) {
         return Complain(

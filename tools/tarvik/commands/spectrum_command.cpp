@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/utf8_path.h"
-#include "sensor/printable_text.h"
 #include "spectrum/log_spectrum.h"
 #include "spectrum/spectrum_csv.h"
 #include "spectrum/spectrum_peak.h"
+#include "system/printable_text.h"
+#include "system/utf8_path.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/count_text.h"
 #include "tools/tarvik/output_file.h"
@@ -43,14 +43,15 @@ int SpectrumCommand(const Invocation& invocation, const Console& console) {
     }
     const std::string& path = invocation.logPath;
     const spectrum::LogSpectrum log = spectrum::AnalyseReportLog(
-        platform::PathFromUtf8(path), invocation.segment,
+        system::PathFromUtf8(path), invocation.segment,
         invocation.last ? std::optional<std::size_t>(*invocation.last) : std::nullopt);
     if (log.error) {
-        return FileProblem(console, "cannot read the report log " + Quoted(path), log.error);
+        return FileProblem(console, "cannot read the report log " + system::Quoted(path),
+                           log.error);
     }
     if (log.spectrum.segments == 0) {
         return Complain(console,
-                        "the report log " + Quoted(path) + " holds no " +
+                        "the report log " + system::Quoted(path) + " holds no " +
                             CountText(static_cast<std::int64_t>(invocation.segment), "report") +
                             " in one block to analyse (" +
                             CountText(static_cast<std::int64_t>(log.reports), "report") + " read)",
@@ -66,7 +67,8 @@ int SpectrumCommand(const Invocation& invocation, const Console& console) {
             return OutputExists(console, *invocation.outputPath);
         }
         if (error) {
-            return FileProblem(console, "cannot write " + Quoted(*invocation.outputPath), error);
+            return FileProblem(console, "cannot write " + system::Quoted(*invocation.outputPath),
+                               error);
         }
     } else {
         console.out << csv << std::flush;

@@ -36,7 +36,7 @@ int UdevRuleCommand(const Invocation& invocation, const Console& console,
     }
     // Written whole beside its place, so udev never reads half a rule.
     if (const std::error_code error =
-            report_log::WriteWholeFile(path, ExistingFile::Replace, rule)) {
+            report_log::WriteWholeFile(path, system::ExistingFile::Replace, rule)) {
         return FileProblem(console, "cannot write the udev rule '" + path.string() + "'", error);
     }
     console.out << "wrote " << path.string() << '\n' << std::flush;

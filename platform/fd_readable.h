@@ -1,8 +1,0 @@
-#pragma once
-
-namespace tarvik::platform {
-
-// Whether a read of `fd` would find something now, without waiting; false for -1.
-bool ReadableNow(int fd);
-
-}  // namespace tarvik::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "system/unique_fd.h"
+
+namespace tarvik::system {
+
+// The system's file calls that the text files and Save share, on descriptors and path names
+// as the system spells them (UTF-16 on Windows), so the code above needs no system header.
+
+enum class FileOpening {
+    Read,
+    // For outside input: a FIFO or device neither waits for a writer nor becomes the terminal.
+    ReadWithoutWaiting,
+    // An existing file, unchanged, only to hold it (Save's target).
+    WriteWithoutWaiting,
+    AppendExisting,
+    // Made by this call or not at all: fails with file_exists when the name is taken.
+    AppendNew,
+};
+
+// None, with the system's reason in `error`, when the file cannot be opened that way.
+system::UniqueFd OpenFile(const std::filesystem::path& path, FileOpening opening,
+                          std::error_code& error);
+
+enum class FileLock { Shared, Exclusive };
+
+// Locks the open file against other openings without waiting: a lock that conflicts with
+// another's fails with operation_would_block. Advisory: it keeps out only those who lock too.
+std::error_code LockFile(int fd, FileLock lock);
+
+enum class FileKind { Regular, Folder, Other };
+
+struct FileFacts {
+    FileKind kind = FileKind::Other;
+    std::uint64_t size = 0;
+};
+
+std::error_code FactsOfOpenFile(int fd, FileFacts& facts);
+
+// One read of at most `size` bytes: how many came (0 at the end), or -1 with `error` set.
+std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, std::error_code& error);
+
+// Removes the file open as `fd` while `path` still leads to it, never another one put there
+// meanwhile.
+void RemoveOpenFile(int fd, const std::filesystem::path& path);
+
+}  // namespace tarvik::system
