@@ -1,17 +1,10 @@
 #include "system/utf8_text.h"
 
+#include "system/unicode_units.h"
+
 namespace tarvik::system {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -50,7 +43,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            c = kReplacement;
+            c = kReplacementCharacter;
         }
         AppendUtf8(out, c);
     }

@@ -1,24 +1,11 @@
 #include "platform/hidapi/wide_text.h"
 
+#include "system/unicode_units.h"
 #include "system/utf8_text.h"
 
 namespace tarvik::platform {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDFFF;
-}
-
-bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // Calls `take` with each character of `text`: wchar_t is UTF-32 on Linux and UTF-16 on
 // Windows. Values that are no Unicode character, and surrogates out of a pair, come as U+FFFD.
@@ -28,14 +15,14 @@ void ForEachCharacter(std::wstring_view text, Take take) {
         char32_t c = static_cast<char32_t>(text[i]);
         if constexpr (sizeof(wchar_t) == 2) {
             c &= 0xFFFF;
-            if (IsHighSurrogate(c) && i + 1 < text.size() &&
-                IsLowSurrogate(static_cast<char32_t>(text[i + 1]) & 0xFFFF)) {
+            if (system::IsHighSurrogate(c) && i + 1 < text.size() &&
+                system::IsLowSurrogate(static_cast<char32_t>(text[i + 1]) & 0xFFFF)) {
                 const char32_t low = static_cast<char32_t>(text[++i]) & 0xFFFF;
                 c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
             }
         }
-        if (c > 0x10FFFF || IsSurrogate(c)) {
-            c = kReplacement;
+        if (c > 0x10FFFF || system::IsHighSurrogate(c) || system::IsLowSurrogate(c)) {
+            c = system::kReplacementCharacter;
         }
         if (!take(c)) {
             return;
