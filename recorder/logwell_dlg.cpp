@@ -365,8 +365,14 @@ void CLogwellDlg::done(int result) {
 
 void CLogwellDlg::SampleTick() {
     RecordingTick tick = m_session.Tick();
-    QMetaObject::invokeMethod(
-        this, [this, cells = std::move(tick.cells)] { AddRow(cells); }, Qt::QueuedConnection);
+    if (tick.silenceBegan) {
+        QMetaObject::invokeMethod(
+            this, [this] { ReportSilentSensor(); }, Qt::QueuedConnection);
+    }
+    if (tick.sampled) {
+        QMetaObject::invokeMethod(
+            this, [this, cells = std::move(tick.cells)] { AddRow(cells); }, Qt::QueuedConnection);
+    }
     if (tick.writeFailure) {
         QMetaObject::invokeMethod(
             this,
@@ -387,6 +393,17 @@ void CLogwellDlg::ReportWriteFailure(const std::string& reason) {
     ShowRecordFileWarning(QStringLiteral("Writing the record file failed:\n%1\n"
                                          "Recording to the file has stopped; the list goes on.")
                               .arg(QString::fromStdString(reason)));
+}
+
+// Once per silence: rows and record lines go on by themselves when the sensor answers again.
+void CLogwellDlg::ReportSilentSensor() {
+    m_prompts.ShowMessage(this,
+                          QStringLiteral("The sensor %1 does not answer.\n"
+                                         "No samples are listed or recorded until it answers "
+                                         "again.")
+                              .arg(m_strDevice),
+                          QStringLiteral("Malfunction"), ui::MessageButtons::Ok,
+                          ui::MessageIcon::Warning);
 }
 
 void CLogwellDlg::ShowRecordFileWarning(const QString& text) {

@@ -80,6 +80,7 @@ class CLogwellDlg final : public ui::TemplateDialog {
     void SampleTick();
     void AddRow(const ListCells& cells);
     void ReportWriteFailure(const std::string& reason);
+    void ReportSilentSensor();
     void ShowRecordFileWarning(const QString& text);
 
     platform::DeviceServices& m_services;

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     if (image.request) {
         // No window and no display: the offscreen platform has the fonts the labels need.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Standard error carries the outcome only, not what Qt says of the environment.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         const QGuiApplication app(argc, argv);
         const tarvik::trace::ImageOutcome outcome =
             tarvik::trace::WriteImageOfReportLog(*image.request);
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
         tarvik::LoadSensorIdentifiers(tarvik::StandardIdentifierPlaces());
     tarvik::PutIdentifiersInForce(identifiers.configured);
     // A scenario that cannot be used is told before a misused image option, as ever.
-    if (!tarvik::ui::StartDeviceServices(info, startup)) {
+    if (!tarvik::ui::RequireDisplay(info, startup) ||
+        !tarvik::ui::StartDeviceServices(info, startup)) {
         return *startup.exitCode;
     }
     if (!image.problem.isEmpty()) {

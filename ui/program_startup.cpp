@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "backends/device_services_factory.h"
+#include "ui/display_reach.h"
 #include "ui/no_saved_settings.h"
 #include "ui/qt_own_options.h"
 
@@ -90,7 +91,7 @@ QStringList CommandLineArguments(int argc, char** argv) {
 
 Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
     Startup startup = ReadProgramCommandLine(arguments, info);
-    if (!startup.exitCode) {
+    if (!startup.exitCode && RequireDisplay(info, startup)) {
         StartDeviceServices(info, startup);
     }
     return startup;
@@ -158,7 +159,24 @@ Startup ReadProgramCommandLine(const QStringList& arguments, const ProgramInfo& 
             given.insert(option.names().first(), values.isEmpty() ? QString() : values.last());
         }
     }
-    return {nullptr, std::nullopt, operands.value(0), given, backend};
+    return {nullptr,
+            std::nullopt,
+            operands.value(0),
+            given,
+            backend,
+            parser.value(QStringLiteral("platform")),
+            parser.value(QStringLiteral("display"))};
+}
+
+bool RequireDisplay(const ProgramInfo& info, Startup& startup) {
+    if (DisplayReachable(CurrentDisplayChoice(startup.platformOption, startup.displayOption))) {
+        return true;
+    }
+    Print(stderr,
+          info.name + QStringLiteral(": no display was found: run it in a desktop session, or "
+                                     "with -platform offscreen from a script\n"));
+    startup.exitCode = 1;
+    return false;
 }
 
 bool StartDeviceServices(const ProgramInfo& info, Startup& startup) {

@@ -35,6 +35,9 @@ struct Startup {
     // (empty for an option that takes none).
     QHash<QString, QString> options;
     backends::BackendOptions backend = {};  // the device services the command line asks for
+    // Qt's -platform and -display as given; empty when not.
+    QString platformOption = {};
+    QString displayOption = {};
 };
 
 // main()'s arguments as text, the program name first.
@@ -58,6 +61,11 @@ Startup StartProgram(const QStringList& arguments, const ProgramInfo& info);
 // used, and returns whether the services run.
 Startup ReadProgramCommandLine(const QStringList& arguments, const ProgramInfo& info);
 bool StartDeviceServices(const ProgramInfo& info, Startup& startup);
+
+// Before the application object, which would stop the program on the spot without a window
+// system: when none can be reached, says so with what to do instead and sets exit code 1.
+// Returns whether one can be reached. StartProgram does this before the device services.
+bool RequireDisplay(const ProgramInfo& info, Startup& startup);
 
 // For a problem the program itself finds in its options: "NAME: problem" and a hint at --help
 // on standard error; returns exit code 2.

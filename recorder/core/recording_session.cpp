@@ -19,11 +19,15 @@ std::error_code RecordingSession::CloseRecordFile() {
 RecordingTick RecordingSession::Tick() {
     // One time stamp for the row and the line.
     const ClockTime time = LocalClockTime(std::time(nullptr));
-    // A failed read leaves the last sample, which the row then repeats.
-    static_cast<void>(ReadAcceleration(connection_.Command(), lastSample_));
-
+    AccelSample sample;
     RecordingTick tick;
-    tick.record = MakeSampleRecord(time, lastSample_);
+    tick.sampled = ReadAcceleration(connection_.Command(), sample);
+    tick.silenceBegan = answering_ && !tick.sampled;
+    answering_ = tick.sampled;
+    if (!tick.sampled) {
+        return tick;
+    }
+    tick.record = MakeSampleRecord(time, sample);
     tick.cells = BuildListCells(tick.record);
     if (file_.IsOpen()) {
         if (const std::error_code error = file_.AppendLine(BuildRecordLine(tick.record))) {

@@ -12,16 +12,20 @@ namespace tarvik::recorder {
 
 // What one tick gives its viewers.
 struct RecordingTick {
+    // False when the sensor did not answer: the tick then shows and records nothing.
+    bool sampled = false;
+    // The first tick of a silence: the sensor answered before (or never yet) and now does not.
+    bool silenceBegan = false;
     SampleRecord record;  // the sample with its time and angles, for a console line
     ListCells cells;      // the list row
     // Why the record file could not take its lines; set once, in the tick that found it.
     std::error_code writeFailure;
 };
 
-// One recording, without a window: each tick reads the sensor, keeps the last good sample,
-// appends its line to the record file when one is open, and says what to show. A write
-// failure closes the file and is told once; the rows go on. The last sample outlives the
-// record file, so a new run with a silent sensor repeats the previous run's last sample.
+// One recording, without a window: each tick reads the sensor and, when it answered, appends
+// its line to the record file when one is open and says what to show. A tick whose read failed
+// makes up nothing: no row and no line, and the first of a silence says so. A write failure
+// closes the file and is told once; the rows go on.
 //
 // While a run's tick is going, only the tick thread uses the session; the record file is
 // opened before the tick starts and closed after it has stopped.
@@ -42,7 +46,7 @@ class RecordingSession {
   private:
     const DeviceConnection& connection_;
     RecordFile file_;
-    AccelSample lastSample_;  // (0, 0, 0) until the first good read
+    bool answering_ = true;  // the last read succeeded, or none was made
 };
 
 }  // namespace tarvik::recorder

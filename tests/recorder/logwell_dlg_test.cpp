@@ -350,25 +350,34 @@ TEST_F(LogwellDlgTest, ResetListEmptiesTheListWhileSamplingGoesOn) {
     Stop();
 }
 
-TEST_F(LogwellDlgTest, AFailedReadRepeatsTheLastSampleAndNoReadGivesNaN) {
+TEST_F(LogwellDlgTest, ASensorThatDoesNotAnswerAddsNoRowNorLineAndIsToldOnce) {
     const auto path = ChooseFileIn("reads.csv");
     bus->SetReadsFail(kSerial, true);
     StartFast();
-    ASSERT_TRUE(WaitForRows(2));
-    EXPECT_EQ(Row(0).mid(1), QStringList({"0", "0", "0", "NaN°", "NaN°", "NaN°"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_EQ(Rows()->rowCount(), 0) << "no made-up rows";
+    ASSERT_EQ(prompts.messages.size(), 1u) << "told once";
+    EXPECT_EQ(prompts.messages[0].text, "The sensor " + QString::fromStdU16String(kSerial) +
+                                            " does not answer.\nNo samples are listed or "
+                                            "recorded until it answers again.");
 
     bus->SetReadsFail(kSerial, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Row(Rows()->rowCount() - 1)[1] == "1000"; }, kWaitMs));
+    ASSERT_TRUE(WaitForRows(2));
     bus->Unplug(kSerial);
-    const int beforeUnplug = Rows()->rowCount();
-    ASSERT_TRUE(WaitForRows(beforeUnplug + 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 2; }, kWaitMs));
+    const int afterUnplug = Rows()->rowCount();
+    QTest::qWait(100);
     Stop();
-
-    const QStringList last = Row(Rows()->rowCount() - 1);
-    EXPECT_EQ(last.mid(1),
-              QStringList({"1000", "-2000", "7000", "-15.793°", "7.821°", "-17.715°"}));
-    EXPECT_TRUE(FileLines(path)[1].endsWith(";0;0;0;NaN;NaN;NaN;"));
-    EXPECT_TRUE(prompts.messages.empty()) << "failed reads are not reported";
+    EXPECT_EQ(Rows()->rowCount(), afterUnplug) << "no rows once it went away";
+    for (int row = 0; row < afterUnplug; ++row) {
+        EXPECT_EQ(Row(row).mid(1),
+                  QStringList({"1000", "-2000", "7000", "-15.793°", "7.821°", "-17.715°"}));
+    }
+    const QStringList lines = FileLines(path);
+    ASSERT_EQ(lines.size(), afterUnplug + 1) << "the header and a line per row";
+    EXPECT_TRUE(lines[1].endsWith(";1000;-2000;7000;-15,793;7,821;-17,715;"))
+        << lines[1].toStdString();
 }
 
 TEST_F(LogwellDlgTest, ARecordFileThatCannotBeOpenedIsReportedAndTheListStillFills) {

@@ -34,14 +34,16 @@ const WindowProgram kPrograms[] = {
     {"quavern", QUAVERN_EXECUTABLE},
 };
 
-// This process's environment without any display, or a platform that Qt would take from it.
+// This process's environment without any display, or a platform that Qt would take from it, and
+// without the runtime folder Qt looks for.
 class EnvironmentWithoutDisplay {
   public:
     EnvironmentWithoutDisplay() {
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const bool display = std::strncmp(*entry, "DISPLAY=", 8) == 0 ||
                                  std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0 ||
-                                 std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) == 0;
+                                 std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) == 0 ||
+                                 std::strncmp(*entry, "XDG_RUNTIME_DIR=", 16) == 0;
             if (!display) {
                 entries_.push_back(*entry);
             }
@@ -81,9 +83,18 @@ TEST(WindowProgramTest, HelpVersionAndUsageErrorsNeedNoDisplay) {
 }
 
 TEST(WindowProgramTest, StartsOnThePlatformItsCommandLineNames) {
-    // Without a display and without the option, a program ends at once; with it, it stays up
-    // until it is told to go.
+    // Without a display and without the option, a program says so and ends at once; with it, it
+    // stays up until it is told to go.
     const EnvironmentWithoutDisplay environment;
+    TempDir alone;
+    for (const WindowProgram& program : kPrograms) {
+        const ToolOutcome outcome =
+            Finish(alone, StartProgram(alone, program.path, {"--simulate"}, environment.Entries()));
+        EXPECT_EQ(outcome.status, 1) << program.name << ": " << outcome.err;
+        EXPECT_EQ(outcome.err, program.name +
+                                   ": no display was found: run it in a desktop session, or with "
+                                   "-platform offscreen from a script\n");
+    }
     std::vector<std::unique_ptr<TempDir>> dirs;
     std::vector<pid_t> running;
     for (const WindowProgram& program : kPrograms) {
@@ -115,8 +126,8 @@ TEST(WindowProgramTest, QuavernImageTellsWhatOpenWouldAndFailsWithoutReports) {
     const std::string empty = (dir / "empty.csv").string();
     const ToolOutcome noReports = run(empty);
     EXPECT_EQ(noReports.status, 1);
-    EXPECT_TRUE(noReports.err.ends_with("quavern: No reports found in " + empty + ".\n"))
-        << noReports.err;
+    EXPECT_EQ(noReports.err, "quavern: No reports found in " + empty + ".\n")
+        << "the outcome alone, nothing Qt says of the environment";
     const std::string missing = (dir / "missing.csv").string();
     const ToolOutcome unread = run(missing);
     EXPECT_EQ(unread.status, 1);

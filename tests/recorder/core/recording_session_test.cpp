@@ -21,30 +21,30 @@ TEST_F(RecordingSessionTest, TheFirstTickReadsTheSensorAndReturnsItsRow) {
     EXPECT_FALSE(tick.writeFailure);
 }
 
-TEST_F(RecordingSessionTest, AFailedReadRepeatsTheLastGoodSampleAndNoneYetShowsNaN) {
-    bus.SetReadsFail(kSerial, true);
-    EXPECT_EQ(ValuesOf(session.Tick()), kNoSampleValues);
-    bus.SetReadsFail(kSerial, false);
-    EXPECT_EQ(ValuesOf(session.Tick()), kSensorValues);
-    bus.SetAcceleration(kSerial, {0, 0, 8191});
-    bus.Unplug(kSerial);
-    EXPECT_EQ(ValuesOf(session.Tick()), kSensorValues);
-}
-
-TEST_F(RecordingSessionTest, TheLastSampleCarriesOverFromOneRunToTheNext) {
+TEST_F(RecordingSessionTest, AFailedReadMakesUpNothingAndTheFirstOfASilenceIsTold) {
     const auto path = NewRecordFile();
     ASSERT_FALSE(session.OpenRecordFile(path));
-    session.Tick();
-    EXPECT_FALSE(session.CloseRecordFile());
-
     bus.SetReadsFail(kSerial, true);
-    ASSERT_FALSE(session.OpenRecordFile(path));
-    EXPECT_EQ(ValuesOf(session.Tick()), kSensorValues);
+    const RecordingTick first = session.Tick();
+    EXPECT_FALSE(first.sampled);
+    EXPECT_TRUE(first.silenceBegan);
+    const RecordingTick second = session.Tick();
+    EXPECT_FALSE(second.sampled);
+    EXPECT_FALSE(second.silenceBegan) << "told once";
+
+    bus.SetReadsFail(kSerial, false);
+    const RecordingTick answered = session.Tick();
+    EXPECT_TRUE(answered.sampled);
+    EXPECT_EQ(ValuesOf(answered), kSensorValues);
+    bus.Unplug(kSerial);
+    const RecordingTick gone = session.Tick();
+    EXPECT_FALSE(gone.sampled);
+    EXPECT_TRUE(gone.silenceBegan) << "a new silence";
     EXPECT_FALSE(session.CloseRecordFile());
 
     const std::string fields = ";1000;-2000;7000;-15,793;7,821;-17,715;\r\n";
     const std::string text = ReadUtf16LeAscii(path);
-    EXPECT_EQ(text.size(), kRecordHeader.size() + 2 * (8 + fields.size())) << text;
+    EXPECT_EQ(text.size(), kRecordHeader.size() + 8 + fields.size()) << "one line: " << text;
     EXPECT_EQ(text.substr(text.size() - fields.size()), fields);
 }
 

@@ -87,6 +87,9 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
             return false;
         }
         const recorder::RecordingTick tick = session.Tick();
+        if (!tick.sampled) {
+            return true;  // a sensor that did not answer gives no line
+        }
         if (invocation.outputPath) {
             writeError = tick.writeFailure;
             if (writeError) {
