@@ -197,6 +197,13 @@ TEST_F(RecordingSessionTest, ReportsLostWhileTheTickWasHeldUpEndTheBlockAndBegin
     }
     EXPECT_EQ(Written(), report_log::BuildReportLogHeader(header_) + "---BEGIN---\r\n" + lines +
                              "---END---\r\n---BEGIN---\r\n" + Line(12, 200));
+
+    // The store knows the gap as well: 12 real reports, a block beginning after the eleventh.
+    std::vector<report_log::Report> newest(20);
+    CopiedBlocks blocks;
+    store_.CopyBlocks(report_log::kReportStoreSize - 20, newest, blocks);
+    EXPECT_EQ(blocks.firstReal, 8u);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{8, 19}));
 }
 
 }  // namespace
