@@ -148,6 +148,11 @@ void CSpectrumDlg::Restale() {
     }
 }
 
+void CSpectrumDlg::Flush() {
+    updateTimer_.stop();
+    Analyse();
+}
+
 void CSpectrumDlg::Analyse() {
     if (!stale_ || !isVisible()) {
         return;

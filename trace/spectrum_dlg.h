@@ -67,6 +67,9 @@ class CSpectrumDlg final : public ToolWindow {
     // What the window shows; never null.
     const SpectrumAnalysis& Analysis() const { return *analysis_; }
     const spectrum::Spectrum& Shown() const { return analysis_->spectrum; }
+    // Serves a request at once instead of at the coalescing timer (a large span still goes to
+    // the worker); for benchmarks and tests.
+    void Flush();
     // A request is not served yet: stale, waiting for the timer or for the worker.
     bool Pending() const { return stale_ || presented_ != requested_; }
 
