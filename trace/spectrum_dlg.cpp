@@ -163,8 +163,8 @@ void CSpectrumDlg::Analyse() {
     const ReportSpan span = SpectrumSpan(newest_, length);
     const std::uint64_t number = ++requested_;
     if (span.count > kLargestSpanOnUiThread) {
-        SpectrumWorker::Request request{number, std::vector<report_log::Report>(span.count), {},
-                                        segment, length};
+        SpectrumWorker::Request request{
+            number, std::vector<report_log::Report>(span.count), {}, segment, length};
         request.blocks.blockStarts.reserve(ReportStore::kMostBlockStarts + 1);
         store_.CopyBlocks(span.firstIndex, request.reports, request.blocks);
         worker_->Post(std::move(request));
@@ -179,8 +179,7 @@ void CSpectrumDlg::Analyse() {
                         AnalyseSpan(copied_, blocks_, length, *welch_)));
 }
 
-void CSpectrumDlg::Present(std::uint64_t number,
-                           std::shared_ptr<const SpectrumAnalysis> analysis) {
+void CSpectrumDlg::Present(std::uint64_t number, std::shared_ptr<const SpectrumAnalysis> analysis) {
     Q_ASSERT(QThread::currentThread() == thread());
     if (number != requested_) {
         return;  // an older request's: a newer one is under way
@@ -193,13 +192,13 @@ void CSpectrumDlg::Present(std::uint64_t number,
             ? QStringLiteral("The span holds no measured reports.")
             : QStringLiteral("The span holds less than one segment of %1 measured reports in one "
                              "block.")
-                  .arg(english.toString(static_cast<qulonglong>(analysis_->spectrum.segmentLength))));
+                  .arg(english.toString(
+                      static_cast<qulonglong>(analysis_->spectrum.segmentLength))));
     plot_->Show(analysis_);
     saveCsv_->setEnabled(analysis_->spectrum.Bins() > 0);
     const QString coverage = QString::fromStdString(CoverageText(*analysis_));
-    coverage_->setText(analysis_->Partial()
-                           ? QStringLiteral("Analysed %1 (partial)").arg(coverage)
-                           : QStringLiteral("Analysed %1").arg(coverage));
+    coverage_->setText(analysis_->Partial() ? QStringLiteral("Analysed %1 (partial)").arg(coverage)
+                                            : QStringLiteral("Analysed %1").arg(coverage));
 }
 
 void CSpectrumDlg::showEvent(QShowEvent* event) {

@@ -200,8 +200,8 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
 std::optional<std::size_t> SpectrumPlot::BinUnderPointer() const {
     const QRect area = PlotArea();
     const spectrum::Spectrum& result = analysis_->spectrum;
-    if (!pointerX_ || result.Bins() == 0 || *pointerX_ < area.left() ||
-        *pointerX_ > area.right() || area.width() <= 0) {
+    if (!pointerX_ || result.Bins() == 0 || *pointerX_ < area.left() || *pointerX_ > area.right() ||
+        area.width() <= 0) {
         return std::nullopt;
     }
     return BinAtFraction(static_cast<double>(*pointerX_ - area.left()) / area.width(),

@@ -81,10 +81,12 @@ TEST(ReportLogSaveTest, WithBlockStartsOnlyTheRealReportsAreSavedEachBlockOnItsO
     const auto path = dir / "real.csv";
     ASSERT_FALSE(SaveReportLog(path, {}, *reports, starts));
     const std::string text = ReadUtf16LeAscii(path);
-    EXPECT_TRUE(text.starts_with(BuildReportLogHeader({}) + "---BEGIN---\r\n99000;\t0;\t-192;\t108;\t792;\r\n"))
+    EXPECT_TRUE(text.starts_with(BuildReportLogHeader({}) +
+                                 "---BEGIN---\r\n99000;\t0;\t-192;\t108;\t792;\r\n"))
         << text.substr(0, 300);
-    EXPECT_NE(text.find("\r\n99599;\t49;\t-192;\t108;\t0;\r\n---END---\r\n---BEGIN---\r\n99600;\t0;\t"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\r\n99599;\t49;\t-192;\t108;\t0;\r\n---END---\r\n---BEGIN---\r\n99600;\t0;\t"),
+        std::string::npos);
     EXPECT_TRUE(text.ends_with("\r\n99999;\t49;\t-192;\t108;\t0;\r\n---END---"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 1 + 1000 + 2);
 
@@ -93,7 +95,8 @@ TEST(ReportLogSaveTest, WithBlockStartsOnlyTheRealReportsAreSavedEachBlockOnItsO
     ASSERT_FALSE(reading.error);
     EXPECT_EQ(reading.dataLines, 1000u);
     EXPECT_TRUE(*reading.reports == *reports);
-    EXPECT_EQ(reading.blockStarts, (std::vector<std::size_t>(std::begin(starts), std::end(starts))));
+    EXPECT_EQ(reading.blockStarts,
+              (std::vector<std::size_t>(std::begin(starts), std::end(starts))));
     const auto whole = dir / "whole.csv";
     ASSERT_FALSE(SaveReportLog(whole, {}, *reports));
     EXPECT_TRUE(*ReadReportLogFile(whole).reports == *reading.reports);

@@ -756,12 +756,12 @@ TEST_F(MeasuringFrameTest, SaveWritesTheMeasuredReportsOnlyEachRunAsABlockAndOpe
     ASSERT_TRUE(prompts.messages.empty());
     EXPECT_EQ(DataLines("saved.csv"), real) << "no neutral filler";
     const std::string body = Body("saved.csv");
-    EXPECT_TRUE(body.starts_with("---BEGIN---\r\n" + std::to_string(measured.blockStarts[0]) +
-                                 ";\t"))
+    EXPECT_TRUE(
+        body.starts_with("---BEGIN---\r\n" + std::to_string(measured.blockStarts[0]) + ";\t"))
         << "Counter is the store index";
-    EXPECT_NE(body.find("---END---\r\n---BEGIN---\r\n" +
-                        std::to_string(measured.blockStarts[1]) + ";\t"),
-              std::string::npos);
+    EXPECT_NE(
+        body.find("---END---\r\n---BEGIN---\r\n" + std::to_string(measured.blockStarts[1]) + ";\t"),
+        std::string::npos);
 
     frame->View().OnFileNew();
     prompts.fileAnswers.push_back(QString::fromStdString((dir / "saved.csv").string()));

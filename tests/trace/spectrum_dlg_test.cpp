@@ -58,7 +58,9 @@ class SpectrumDlgTest : public ::testing::Test {
 
     // Until the newest request is shown: requests are coalesced, large spans analysed off the
     // UI thread.
-    void Settle() { ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Pending(); }, kWaitMs)); }
+    void Settle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Pending(); }, kWaitMs));
+    }
 
     QString Coverage() const {
         return dialog.findChild<QLabel*>(QString::number(CSpectrumDlg::kCoverageId))->text();
@@ -206,7 +208,8 @@ TEST_F(SpectrumDlgTest, AnOpenedTwoBlockLogReadsAsTarvikSpectrumReadsTheFile) {
 
     report_log::ReportLogReading reading = report_log::ReadReportLogFile(log);
     ASSERT_FALSE(reading.error);
-    EXPECT_EQ(reading.blockStarts, (std::vector<std::size_t>(std::begin(starts), std::end(starts))));
+    EXPECT_EQ(reading.blockStarts,
+              (std::vector<std::size_t>(std::begin(starts), std::end(starts))));
     store.Replace(std::move(reading.reports), reading.blockStarts);  // Open
     dialog.ShowWithoutActivating();
     Settle();

@@ -109,7 +109,8 @@ void ReportStore::Replace(std::unique_ptr<report_log::ReportArray> reports,
         oldest_ = 0;
         end_ = report_log::kReportStoreSize;
         startsCount_ = 0;
-        firstReal_ = blockStarts.empty() ? end_ : std::min<std::uint64_t>(blockStarts.front(), end_);
+        firstReal_ =
+            blockStarts.empty() ? end_ : std::min<std::uint64_t>(blockStarts.front(), end_);
         for (const std::size_t start : blockStarts.subspan(blockStarts.empty() ? 0 : 1)) {
             if (start < end_) {
                 AddStartLocked(start);

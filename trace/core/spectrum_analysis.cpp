@@ -8,11 +8,11 @@
 
 namespace tarvik::trace {
 
-SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied,
-                             const CopiedBlocks& blocks, std::size_t spanReports,
-                             spectrum::WelchSpectrum& welch) {
+SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied, const CopiedBlocks& blocks,
+                             std::size_t spanReports, spectrum::WelchSpectrum& welch) {
     SpectrumAnalysis analysis;
-    analysis.spectrum = spectrum::AnalyseBlocks(copied.first(blocks.count), blocks.blockStarts, welch);
+    analysis.spectrum =
+        spectrum::AnalyseBlocks(copied.first(blocks.count), blocks.blockStarts, welch);
     analysis.spanReports = spanReports;
     analysis.realReports = blocks.RealCount();
     const spectrum::Spectrum& result = analysis.spectrum;

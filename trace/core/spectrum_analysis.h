@@ -41,9 +41,8 @@ struct SpectrumAnalysis {
 
 // The spectrum of the real reports among `copied` (CopyBlocks of a span of `spanReports`), each
 // block on its own by AnalyseBlocks, with its peaks.
-SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied,
-                             const CopiedBlocks& blocks, std::size_t spanReports,
-                             spectrum::WelchSpectrum& welch);
+SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied, const CopiedBlocks& blocks,
+                             std::size_t spanReports, spectrum::WelchSpectrum& welch);
 
 // "32 s of 80 s": the real reports analysed and the span, in seconds at 125 reports a second.
 std::string CoverageText(const SpectrumAnalysis& analysis);

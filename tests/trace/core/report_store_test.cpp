@@ -192,7 +192,8 @@ TEST(ReportStoreTest, ReplaceTakesTheRealReportsAndBlocksOfAnOpenedLog) {
     EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{10, 30, 36}));
     store.Push(Numbered(1));
     blocks = BlocksOf(store, kSize - 40, 40);
-    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{9, 29, 35})) << "a push goes on the last block";
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{9, 29, 35}))
+        << "a push goes on the last block";
 
     store.Replace(std::make_unique<report_log::ReportArray>(), {});
     EXPECT_EQ(BlocksOf(store, 0, kSize).RealCount(), 0u) << "a log without data lines";
