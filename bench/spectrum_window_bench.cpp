@@ -1,5 +1,6 @@
 // The Spectrum window at its defaults while measuring: one follow update (the span copied,
-// analysed and handed to the plot) and one repaint of the plot, as four times a second live.
+// analysed with its peaks and handed to the plot) and one repaint of the plot, as four times a
+// second live.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -58,7 +59,8 @@ BENCHMARK(BM_SpectrumPlotPaint)->Unit(benchmark::kMicrosecond);
 void BM_SpectrumFollowUpdate(benchmark::State& state) {
     ShownWindow window;
     for (auto _ : state) {
-        window.dialog.SetMeasuring(true);  // analyses the newest span anew
+        window.dialog.SetMeasuring(true);  // the newest span is due anew
+        window.dialog.Flush();             // as the coalescing timer does
         window.plot->repaint();
     }
 }

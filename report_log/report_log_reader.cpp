@@ -19,16 +19,23 @@ ReportLogReading Gather(const std::function<std::error_code(const DataLineVisito
     // The first kReportStoreSize data lines go to the front while the rest is counted; one
     // pass, so a file that changes meanwhile cannot make the count and the data disagree.
     std::size_t count = 0;
-    const std::error_code error = walk([&](const Report& report, bool) {
+    std::vector<std::size_t>& starts = reading.blockStarts;  // data line numbers for now
+    const std::error_code error = walk([&](const Report& report, bool blockStart) {
         if (count < kReportStoreSize) {
             reports[count] = report;
+            if (blockStart || count == 0) {
+                starts.push_back(count);
+            }
         }
         ++count;
     });
     if (error) {
-        return {error, nullptr, 0};
+        return {error, nullptr, {}, 0};
     }
     if (count < kReportStoreSize) {
+        for (std::size_t& start : starts) {
+            start += kReportStoreSize - count;
+        }
         const auto read = reports.begin() + static_cast<std::ptrdiff_t>(count);
         std::move_backward(reports.begin(), read, reports.end());
         std::fill(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(count), Report{});

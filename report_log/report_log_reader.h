@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "report_log/report.h"
 #include "system/utf16_line_reader.h"
@@ -24,6 +25,11 @@ struct ReportLogReading {
     // The store to put in place: the first kReportStoreSize data lines in file order, the last
     // of them at the newest index and neutral reports before the first.
     std::unique_ptr<ReportArray> reports;
+    // The store indexes where each block of the file begins among those data lines, ascending:
+    // the first data line's index first, then each data line that follows a BEGIN. Empty when
+    // there are no data lines. For ReportStore::Replace, which counts the entries from the first
+    // on as real reports.
+    std::vector<std::size_t> blockStarts;
     // Data lines in the file, those beyond the store's size included.
     std::size_t dataLines = 0;
 

@@ -14,7 +14,7 @@ constexpr std::size_t kPieceChars = 32 * 1024;
 
 std::error_code WriteReportLog(const std::filesystem::path& temporary,
                                const ReportLogHeader& header, const ReportArray& reports,
-                               system::FileOps& ops) {
+                               std::span<const std::size_t> blockStarts, system::FileOps& ops) {
     system::Utf16TextWriter writer(system::SyncPolicy::AtEnd, ops);
     if (std::error_code error =
             writer.Create(temporary, BuildReportLogHeader(header) + std::string(kBeginMarker) +
@@ -23,7 +23,17 @@ std::error_code WriteReportLog(const std::filesystem::path& temporary,
     }
     std::string piece;
     piece.reserve(kPieceChars + 64);
-    for (std::size_t index = 0; index < reports.size(); ++index) {
+    const std::size_t first = blockStarts.empty() ? reports.size() : blockStarts.front();
+    std::size_t nextStart = 1;  // the first start opened the first block above
+    for (std::size_t index = first; index < reports.size(); ++index) {
+        if (nextStart < blockStarts.size() && blockStarts[nextStart] == index) {
+            // Every reader sees the gap, as between two runs of a live record file.
+            piece += kEndMarker;
+            piece += kLineEnd;
+            piece += kBeginMarker;
+            piece += kLineEnd;
+            ++nextStart;
+        }
         const Report& report = reports[index];
         AppendReportLine(piece, static_cast<std::int32_t>(index), {report.x, report.y, report.z},
                          report.second);
@@ -46,11 +56,18 @@ std::error_code WriteReportLog(const std::filesystem::path& temporary,
 }  // namespace
 
 std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
-                              const ReportArray& reports, system::FileOps& ops) {
+                              const ReportArray& reports, std::span<const std::size_t> blockStarts,
+                              system::FileOps& ops) {
     return WriteWholeFile(path, system::ExistingFile::Replace,
                           [&](const std::filesystem::path& file) {
-                              return WriteReportLog(file, header, reports, ops);
+                              return WriteReportLog(file, header, reports, blockStarts, ops);
                           });
+}
+
+std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
+                              const ReportArray& reports, system::FileOps& ops) {
+    const std::size_t whole[] = {0};
+    return SaveReportLog(path, header, reports, whole, ops);
 }
 
 }  // namespace tarvik::report_log

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "report_log/report.h"
@@ -19,6 +21,16 @@ namespace tarvik::report_log {
 // content.
 std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
                               const ReportArray& reports,
+                              system::FileOps& ops = system::SystemFileOps());
+
+// Writes only the real reports of `reports`, those from blockStarts.front() on, each block (from
+// one start, ascending store indexes, to the next) between its own BEGIN and END markers, with
+// "---END---", CR LF, "---BEGIN---", CR LF between two blocks, as a live record file has them;
+// each data line's Counter is still its store index. No starts: one empty block. Open reads such
+// a file into the same store as the whole array saved: the last line at the newest index, neutral
+// entries before the first.
+std::error_code SaveReportLog(const std::filesystem::path& path, const ReportLogHeader& header,
+                              const ReportArray& reports, std::span<const std::size_t> blockStarts,
                               system::FileOps& ops = system::SystemFileOps());
 
 }  // namespace tarvik::report_log

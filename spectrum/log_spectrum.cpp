@@ -24,10 +24,7 @@ LogSpectrum AnalyseReportLog(const std::filesystem::path& path, std::size_t segm
             if (index++ < skipped) {
                 return;
             }
-            if (blockStart) {
-                welch.EndBlock();
-            }
-            welch.Add(report);
+            AddInBlock(welch, report, blockStart);
             ++result.reports;
         });
     result.spectrum = welch.Result();

@@ -119,4 +119,21 @@ Spectrum AnalyseReports(std::span<const report_log::Report> reports, WelchSpectr
     return welch.Result();
 }
 
+Spectrum AnalyseBlocks(std::span<const report_log::Report> reports,
+                       std::span<const std::size_t> blockStarts, WelchSpectrum& welch) {
+    welch.Restart();
+    if (blockStarts.empty()) {
+        return welch.Result();
+    }
+    std::size_t nextStart = 0;
+    for (std::size_t index = blockStarts.front(); index < reports.size(); ++index) {
+        const bool blockStart = nextStart < blockStarts.size() && blockStarts[nextStart] == index;
+        if (blockStart) {
+            ++nextStart;
+        }
+        AddInBlock(welch, reports[index], blockStart);
+    }
+    return welch.Result();
+}
+
 }  // namespace tarvik::spectrum

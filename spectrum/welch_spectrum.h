@@ -68,4 +68,21 @@ Spectrum AnalyseReports(std::span<const report_log::Report> reports, std::size_t
 // The same by `welch`, restarted first.
 Spectrum AnalyseReports(std::span<const report_log::Report> reports, WelchSpectrum& welch);
 
+// Hands `welch` one report of a log or a store: `blockStart` ends the block before it. The one
+// rule of every analysis of blocks (tarvik spectrum, Quavern's Spectrum window), so both give the
+// same spectrum for the same reports.
+inline void AddInBlock(WelchSpectrum& welch, const report_log::Report& report, bool blockStart) {
+    if (blockStart) {
+        welch.EndBlock();
+    }
+    welch.Add(report);
+}
+
+// The spectrum of the reports from blockStarts.front() on, by `welch` restarted first, each
+// block (from one start, ascending positions in `reports`, to the next) analysed on its own, as
+// AnalyseReportLog does for a log's blocks. The reports before the first start are not analysed;
+// without starts nothing is.
+Spectrum AnalyseBlocks(std::span<const report_log::Report> reports,
+                       std::span<const std::size_t> blockStarts, WelchSpectrum& welch);
+
 }  // namespace tarvik::spectrum

@@ -94,10 +94,15 @@ void CQuavern10View::DrawPass() {
     pass.view = QSize(viewState_.Width(), viewState_.Height());
     if (!measuring_.load()) {
         pass.cursorX = viewState_.CursorX();
-        spectrum_->ShowSpanEndingAt(
-            static_cast<std::size_t>(std::max(0, viewState_.Shown().newestShown)));
     }
     DrawTracePass(surface_, pass, labels_);
+}
+
+void CQuavern10View::AnnounceShownSpan() {
+    if (!measuring_.load()) {
+        spectrum_->ShowSpanEndingAt(
+            static_cast<std::size_t>(std::max(0, viewState_.NewestAtNextPass())));
+    }
 }
 
 void CQuavern10View::resizeEvent(QResizeEvent* event) {
@@ -105,6 +110,7 @@ void CQuavern10View::resizeEvent(QResizeEvent* event) {
     if (height() != 0) {
         tools_->FollowViewHeight(height());
     }
+    AnnounceShownSpan();
     update();
     QWidget::resizeEvent(event);
 }
@@ -143,6 +149,7 @@ void CQuavern10View::mouseMoveEvent(QMouseEvent* event) {
     if (viewState_.DragActive() && OnlyButton(*event, Qt::LeftButton) && !measuring_.load()) {
         setCursor(Qt::SizeHorCursor);
         viewState_.DragTo(x);
+        AnnounceShownSpan();
         update();
     } else if (OnlyButton(*event, Qt::RightButton) && !measuring_.load()) {
         viewState_.PlaceCursor(x);
@@ -229,6 +236,7 @@ void CQuavern10View::StartMeasuring() {
         zero_ = *zero;
     }
     const std::error_code beginFailure = liveFile_.BeginBlock();
+    store_.BeginBlock();
     session_.SetStream(connection_.Stream(), connection_.caps.inputReportByteLength);
     session_.SetModel(modelId_);
     session_.BeginRun();
@@ -254,6 +262,7 @@ void CQuavern10View::StopMeasuring() {
     session_.SetRecording(false);
     measuring_ = false;
     spectrum_->SetMeasuring(false);
+    AnnounceShownSpan();
     const std::error_code endFailure = liveFile_.EndBlock();
     Apply(ViewEvent::MeasuringStopped);
     // The reports since the last frame, and the cursor line.
@@ -319,6 +328,7 @@ void CQuavern10View::OnFileNew() {
     const std::error_code closeFailure = liveFile_.Close();
     session_.ResetCounters();
     spectrum_->StoreChanged();
+    AnnounceShownSpan();
     update();
     if (closeFailure) {
         ShowReportLogFailure(prompts_, window(), kRecordFileCaption,
@@ -348,9 +358,10 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
         prompts_.ShowMessage(window(), QString::fromLatin1(report_log::kTooManyLinesMessage),
                              kAppTitle, ui::MessageButtons::Ok, ui::MessageIcon::Warning);
     }
-    store_.Replace(std::move(reading.reports));
+    store_.Replace(std::move(reading.reports), reading.blockStarts);
     zero_ = {};
     spectrum_->StoreChanged();
+    AnnounceShownSpan();
     update();
     if (reading.NoReports()) {
         prompts_.ShowMessage(window(),
@@ -364,8 +375,10 @@ void CQuavern10View::OnFileSave() {
     if (!chosen) {
         return;
     }
-    if (const std::error_code error =
-            report_log::SaveReportLog(chosen->path, CurrentHeader(), *store_.Snapshot())) {
+    // The real reports only, each measurement block as a block of the file.
+    const ReportStore::BlockSnapshot snapshot = store_.SnapshotBlocks();
+    if (const std::error_code error = report_log::SaveReportLog(
+            chosen->path, CurrentHeader(), *snapshot.reports, snapshot.blockStarts)) {
         ShowReportLogFailure(prompts_, window(), kAppTitle, QStringLiteral("Cannot save"),
                              chosen->path, error);
     }

@@ -99,6 +99,9 @@ class CQuavern10View final : public QWidget {
     report_log::ReportLogHeader CurrentHeader() const;
     void Apply(ViewEvent event);
     void DrawPass();
+    // While stopped, tells the Spectrum window the newest report the view shows; called where
+    // that changes, never from a paint.
+    void AnnounceShownSpan();
     void ShowReadOut(std::int32_t x);
     // The left button went up or the pointer left: the drag and its cursor end.
     void EndDrag();

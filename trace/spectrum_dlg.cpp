@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "system/vector_state.h"
 #include "trace/core/report_store.h"
 #include "trace/core/spectrum_span.h"
 #include "trace/spectrum_csv_command.h"
@@ -44,10 +43,27 @@ std::size_t Chosen(const QComboBox* box) {
 CSpectrumDlg::CSpectrumDlg(const ReportStore& store, ui::Prompts& prompts, QWidget* parent)
     : ToolWindow(parent, kTemplateId, QStringLiteral("Spectrum"), kTemplateWidth, kTemplateHeight),
       store_(store),
-      prompts_(prompts) {
+      prompts_(prompts),
+      analysis_(std::make_shared<const SpectrumAnalysis>()) {
     CreateControls();
     followTimer_.setInterval(kFollowPeriodMs);
     connect(&followTimer_, &QTimer::timeout, this, &CSpectrumDlg::Restale);
+    updateTimer_.setSingleShot(true);
+    updateTimer_.setInterval(kCoalesceMs);
+    connect(&updateTimer_, &QTimer::timeout, this, &CSpectrumDlg::Analyse);
+    blocks_.blockStarts.reserve(ReportStore::kMostBlockStarts + 1);
+    worker_ = std::make_unique<SpectrumWorker>(
+        [this](std::uint64_t number, std::shared_ptr<const SpectrumAnalysis> analysis) {
+            // The worker's thread: the window outlives it, and a call still queued when the
+            // window goes is dropped with it.
+            QMetaObject::invokeMethod(
+                this, [this, number, analysis = std::move(analysis)] { Present(number, analysis); },
+                Qt::QueuedConnection);
+        });
+}
+
+CSpectrumDlg::~CSpectrumDlg() {
+    worker_.reset();
 }
 
 void CSpectrumDlg::CreateControls() {
@@ -89,11 +105,13 @@ void CSpectrumDlg::CreateControls() {
     saveCsv_->setGeometry(units.Rect(353, 211, 60, 14));
     saveCsv_->setEnabled(false);
     connect(saveCsv_, &QPushButton::clicked, this,
-            [this] { SaveSpectrumCsv(prompts_, this, plot_->Shown()); });
+            [this] { SaveSpectrumCsv(prompts_, this, analysis_->spectrum); });
 
-    QLabel* readOut = ui::MakeLabel({}, kReadOutId, units.Rect(7, 230, 406, 12),
+    QLabel* readOut = ui::MakeLabel({}, kReadOutId, units.Rect(7, 230, 250, 12),
                                     Qt::AlignLeft | Qt::AlignVCenter, this);
     connect(plot_, &SpectrumPlot::ReadOutChanged, readOut, &QLabel::setText);
+    coverage_ = ui::MakeLabel({}, kCoverageId, units.Rect(260, 230, 153, 12),
+                              Qt::AlignRight | Qt::AlignVCenter, this);
 }
 
 void CSpectrumDlg::SetMeasuring(bool measuring) {
@@ -123,32 +141,64 @@ void CSpectrumDlg::StoreChanged() {
     Restale();
 }
 
-const spectrum::Spectrum& CSpectrumDlg::Shown() const {
-    return plot_->Shown();
-}
-
 void CSpectrumDlg::Restale() {
     stale_ = true;
-    AnalyseIfShown();
+    if (isVisible() && !updateTimer_.isActive()) {
+        updateTimer_.start();
+    }
 }
 
-void CSpectrumDlg::AnalyseIfShown() {
+void CSpectrumDlg::Flush() {
+    updateTimer_.stop();
+    Analyse();
+}
+
+void CSpectrumDlg::Analyse() {
     if (!stale_ || !isVisible()) {
         return;
     }
-    system::ClearUpperVectorState();  // Qt's fill routines leave it dirty
-    const ReportSpan span = SpectrumSpan(newest_, Chosen(spanBox_));
-    copied_.resize(span.count);
-    copied_.resize(store_.CopyRange(span.firstIndex, copied_));
+    stale_ = false;
+    const std::size_t length = Chosen(spanBox_);
     const std::size_t segment = Chosen(segmentBox_);
-    plot_->SetEmptyText(
-        QStringLiteral("The span holds less than one segment of %1 reports.").arg(segment));
+    const ReportSpan span = SpectrumSpan(newest_, length);
+    const std::uint64_t number = ++requested_;
+    if (span.count > kLargestSpanOnUiThread) {
+        SpectrumWorker::Request request{
+            number, std::vector<report_log::Report>(span.count), {}, segment, length};
+        request.blocks.blockStarts.reserve(ReportStore::kMostBlockStarts + 1);
+        store_.CopyBlocks(span.firstIndex, request.reports, request.blocks);
+        worker_->Post(std::move(request));
+        return;
+    }
+    copied_.resize(span.count);
+    store_.CopyBlocks(span.firstIndex, copied_, blocks_);
     if (!welch_ || welch_->SegmentLength() != segment) {
         welch_.emplace(segment);
     }
-    plot_->Show(spectrum::AnalyseReports(copied_, *welch_));
-    saveCsv_->setEnabled(plot_->Shown().Bins() > 0);
-    stale_ = false;
+    Present(number, std::make_shared<const SpectrumAnalysis>(
+                        AnalyseSpan(copied_, blocks_, length, *welch_)));
+}
+
+void CSpectrumDlg::Present(std::uint64_t number, std::shared_ptr<const SpectrumAnalysis> analysis) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (number != requested_) {
+        return;  // an older request's: a newer one is under way
+    }
+    presented_ = number;
+    analysis_ = std::move(analysis);
+    const QLocale english(QLocale::English);
+    plot_->SetEmptyText(
+        analysis_->realReports == 0
+            ? QStringLiteral("The span holds no measured reports.")
+            : QStringLiteral("The span holds less than one segment of %1 measured reports in one "
+                             "block.")
+                  .arg(english.toString(
+                      static_cast<qulonglong>(analysis_->spectrum.segmentLength))));
+    plot_->Show(analysis_);
+    saveCsv_->setEnabled(analysis_->spectrum.Bins() > 0);
+    const QString coverage = QString::fromStdString(CoverageText(*analysis_));
+    coverage_->setText(analysis_->Partial() ? QStringLiteral("Analysed %1 (partial)").arg(coverage)
+                                            : QStringLiteral("Analysed %1").arg(coverage));
 }
 
 void CSpectrumDlg::showEvent(QShowEvent* event) {
@@ -156,11 +206,14 @@ void CSpectrumDlg::showEvent(QShowEvent* event) {
     if (measuring_) {
         followTimer_.start();
     }
-    AnalyseIfShown();
+    if (stale_) {
+        Analyse();  // at once: the window shows the current span from its first frame
+    }
 }
 
 void CSpectrumDlg::hideEvent(QHideEvent* event) {
     followTimer_.stop();
+    updateTimer_.stop();
     ToolWindow::hideEvent(event);
 }
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "spectrum/segment_length.h"
-#include "spectrum/spectrum_peak.h"
-#include "system/vector_state.h"
 
 namespace tarvik::trace {
 
@@ -18,6 +16,7 @@ const std::array<QString, 3> kAxisNames{QStringLiteral("X"), QStringLiteral("Y")
                                         QStringLiteral("Z")};
 const QColor kGrid(220, 220, 220);
 const QColor kFrame(120, 120, 120);
+const QColor kPartial(200, 90, 0);
 
 constexpr double kHighestHz = spectrum::kReportRateHz / 2;
 constexpr int kLeftMargin = 56;
@@ -48,8 +47,8 @@ SpectrumPlot::SpectrumPlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SpectrumPlot::Show(spectrum::Spectrum spectrum) {
-    spectrum_ = std::move(spectrum);
+void SpectrumPlot::Show(std::shared_ptr<const SpectrumAnalysis> analysis) {
+    analysis_ = std::move(analysis);
     update();
     TellReadOut();
 }
@@ -110,12 +109,11 @@ void SpectrumPlot::DrawGrid(QPainter& painter, const SpectrumValueAxis& valueAxi
 void SpectrumPlot::paintEvent(QPaintEvent*) {
     const QRect area = PlotArea();
     const auto xOf = [&](double hz) { return XOf(area, hz); };
+    const spectrum::Spectrum& result = analysis_->spectrum;
     double largest = 0;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (shown_[axis] && spectrum_.Bins() > 1) {
-            // Above the first bin, as the peaks are.
-            const auto& values = spectrum_.amplitude[axis];
-            largest = std::max(largest, *std::max_element(values.begin() + 1, values.end()));
+        if (shown_[axis]) {
+            largest = std::max(largest, analysis_->largest[axis]);
         }
     }
     const SpectrumValueAxis valueAxis = ChooseValueAxis(largest, logarithmic_);
@@ -133,8 +131,14 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, grid_);
     const QFontMetrics metrics(font());
+    if (analysis_->Partial() && analysis_->spanReports > 0) {
+        painter.setPen(kPartial);
+        painter.drawText(QRectF(area.left(), 0, area.width(), kTopMargin),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("partial span: reads low"));
+    }
 
-    if (spectrum_.Bins() == 0) {
+    if (result.Bins() == 0) {
         painter.setPen(Qt::black);
         painter.drawText(area, Qt::AlignCenter, emptyText_);
         return;
@@ -147,14 +151,13 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         if (!shown_[axis]) {
             continue;
         }
-        const auto& values = spectrum_.amplitude[axis];
+        const auto& values = result.amplitude[axis];
         fractions_.resize(values.size());
-        system::ClearUpperVectorState();  // the drawing before may leave it dirty
         valueAxis.FractionsOf(values, fractions_);
         curve_.resize(static_cast<qsizetype>(values.size()));
         for (std::size_t bin = 0; bin < values.size(); ++bin) {
             curve_[static_cast<qsizetype>(bin)] =
-                QPointF(xOf(spectrum_.FrequencyOf(bin)), YAt(area, fractions_[bin]));
+                QPointF(xOf(result.FrequencyOf(bin)), YAt(area, fractions_[bin]));
         }
         // Plain lines: antialiased ones cost several times as much, four times a second.
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -162,12 +165,12 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         painter.drawPolyline(curve_);
         painter.setRenderHint(QPainter::Antialiasing);
 
-        const std::optional<spectrum::Peak> peak = spectrum::StrongestPeak(values);
+        const std::optional<SpectrumAnalysis::AxisPeak>& peak = analysis_->peaks[axis];
         if (!peak) {
             continue;
         }
-        const spectrum::Tone tone = spectrum::ToneAtPeak(values, *peak, spectrum_.binWidthHz);
-        const QPointF tip(xOf(spectrum_.FrequencyOf(peak->bin)), yOf(peak->value));
+        const spectrum::Tone& tone = peak->tone;
+        const QPointF tip(xOf(result.FrequencyOf(peak->peak.bin)), yOf(peak->peak.value));
         // Above the peak, or below it where the plot's top leaves no room.
         const double side = tip.y() - 10 < area.top() ? 1.0 : -1.0;
         painter.setClipping(false);
@@ -189,19 +192,20 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
 
     if (const std::optional<std::size_t> bin = BinUnderPointer()) {
         painter.setPen(QPen(kFrame, 1, Qt::DashLine));
-        const double x = xOf(spectrum_.FrequencyOf(*bin));
+        const double x = xOf(result.FrequencyOf(*bin));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
 }
 
 std::optional<std::size_t> SpectrumPlot::BinUnderPointer() const {
     const QRect area = PlotArea();
-    if (!pointerX_ || spectrum_.Bins() == 0 || *pointerX_ < area.left() ||
-        *pointerX_ > area.right() || area.width() <= 0) {
+    const spectrum::Spectrum& result = analysis_->spectrum;
+    if (!pointerX_ || result.Bins() == 0 || *pointerX_ < area.left() || *pointerX_ > area.right() ||
+        area.width() <= 0) {
         return std::nullopt;
     }
     return BinAtFraction(static_cast<double>(*pointerX_ - area.left()) / area.width(),
-                         spectrum_.Bins());
+                         result.Bins());
 }
 
 void SpectrumPlot::TellReadOut() {
@@ -210,12 +214,13 @@ void SpectrumPlot::TellReadOut() {
         Q_EMIT ReadOutChanged({});
         return;
     }
-    QString text = QStringLiteral("%1 Hz").arg(spectrum_.FrequencyOf(*bin), 0, 'f', 2);
+    const spectrum::Spectrum& result = analysis_->spectrum;
+    QString text = QStringLiteral("%1 Hz").arg(result.FrequencyOf(*bin), 0, 'f', 2);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         if (shown_[axis]) {
             text += QStringLiteral("    %1 %2")
                         .arg(kAxisNames[axis])
-                        .arg(spectrum_.amplitude[axis][*bin], 0, 'f', 1);
+                        .arg(result.amplitude[axis][*bin], 0, 'f', 1);
         }
     }
     Q_EMIT ReadOutChanged(text + QStringLiteral(" counts"));

@@ -5,10 +5,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "spectrum/welch_spectrum.h"
+#include "trace/core/spectrum_analysis.h"
 #include "trace/core/spectrum_scale.h"
 
 class QPainter;
@@ -16,16 +17,17 @@ class QPainter;
 namespace tarvik::trace {
 
 // Draws the three axes' amplitude spectra in the traces' colours, 0 to 62.5 Hz across on a
-// labelled grid, each shown axis's strongest peak marked and listed, and a line under the
-// pointer whose frequency and values it reads out.
+// labelled grid, each shown axis's strongest peak marked and listed, a partial result marked as
+// such, and a line under the pointer whose frequency and values it reads out. It only draws the
+// Spectrum window's analysis, peaks and largest values included: a paint finds nothing anew.
 class SpectrumPlot final : public QWidget {
     Q_OBJECT
 
   public:
     explicit SpectrumPlot(QWidget* parent);
 
-    void Show(spectrum::Spectrum spectrum);
-    const spectrum::Spectrum& Shown() const { return spectrum_; }
+    // Not null.
+    void Show(std::shared_ptr<const SpectrumAnalysis> analysis);
     void SetAxisShown(std::size_t axis, bool shown);
     void SetLogarithmic(bool logarithmic);
     // Said when there is nothing to show, in place of the curves.
@@ -46,7 +48,7 @@ class SpectrumPlot final : public QWidget {
     std::optional<std::size_t> BinUnderPointer() const;
     void TellReadOut();
 
-    spectrum::Spectrum spectrum_;
+    std::shared_ptr<const SpectrumAnalysis> analysis_ = std::make_shared<const SpectrumAnalysis>();
     std::array<bool, 3> shown_{true, true, true};
     bool logarithmic_ = true;
     QString emptyText_;

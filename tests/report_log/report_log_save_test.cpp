@@ -70,6 +70,45 @@ TEST(ReportLogSaveTest, AFreshStoreIsSavedAsHeaderThenIndexedNeutralLinesThenEnd
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 1 + 100000);
 }
 
+TEST(ReportLogSaveTest, WithBlockStartsOnlyTheRealReportsAreSavedEachBlockOnItsOwn) {
+    TempDir dir;
+    auto reports = std::make_unique<ReportArray>();
+    for (std::size_t i = kReportStoreSize - 1000; i < kReportStoreSize; ++i) {
+        (*reports)[i] = {static_cast<std::uint16_t>(8192 + i % 50), 8000, 8300,
+                         static_cast<std::uint16_t>(i % 125 == 0 ? i / 125 : 0)};
+    }
+    const std::size_t starts[] = {kReportStoreSize - 1000, kReportStoreSize - 400};
+    const auto path = dir / "real.csv";
+    ASSERT_FALSE(SaveReportLog(path, {}, *reports, starts));
+    const std::string text = ReadUtf16LeAscii(path);
+    EXPECT_TRUE(text.starts_with(BuildReportLogHeader({}) +
+                                 "---BEGIN---\r\n99000;\t0;\t-192;\t108;\t792;\r\n"))
+        << text.substr(0, 300);
+    EXPECT_NE(
+        text.find("\r\n99599;\t49;\t-192;\t108;\t0;\r\n---END---\r\n---BEGIN---\r\n99600;\t0;\t"),
+        std::string::npos);
+    EXPECT_TRUE(text.ends_with("\r\n99999;\t49;\t-192;\t108;\t0;\r\n---END---"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 1 + 1000 + 2);
+
+    // Open fills the same store as Open of the whole array saved, and knows the blocks.
+    const ReportLogReading reading = ReadReportLogFile(path);
+    ASSERT_FALSE(reading.error);
+    EXPECT_EQ(reading.dataLines, 1000u);
+    EXPECT_TRUE(*reading.reports == *reports);
+    EXPECT_EQ(reading.blockStarts,
+              (std::vector<std::size_t>(std::begin(starts), std::end(starts))));
+    const auto whole = dir / "whole.csv";
+    ASSERT_FALSE(SaveReportLog(whole, {}, *reports));
+    EXPECT_TRUE(*ReadReportLogFile(whole).reports == *reading.reports);
+    EXPECT_EQ(ReadReportLogFile(whole).blockStarts, std::vector<std::size_t>{0});
+
+    // Nothing real: one empty block, which opens as no reports.
+    const auto empty = dir / "empty.csv";
+    ASSERT_FALSE(SaveReportLog(empty, {}, *reports, std::span<const std::size_t>()));
+    EXPECT_EQ(ReadUtf16LeAscii(empty), BuildReportLogHeader({}) + "---BEGIN---\r\n---END---");
+    EXPECT_TRUE(ReadReportLogFile(empty).NoReports());
+}
+
 TEST(ReportLogSaveTest, SaveReplacesAnEarlierFileWholeAndLeavesNoTemporaryFile) {
     TempDir dir;
     const auto path = dir / "earlier.csv";

@@ -743,6 +743,34 @@ TEST_F(MeasuringFrameTest, RecordedReportsOpenAgainAtTheNewestIndices) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(MeasuringFrameTest, SaveWritesTheMeasuredReportsOnlyEachRunAsABlockAndOpensAsTheStore) {
+    Measure();
+    Measure();
+    const ReportStore::BlockSnapshot measured = frame->View().Store().SnapshotBlocks();
+    ASSERT_EQ(measured.blockStarts.size(), 2u) << "two runs";
+    const std::size_t real = report_log::kReportStoreSize - measured.blockStarts[0];
+    ASSERT_GT(real, 10u);
+
+    prompts.fileAnswers.push_back(QString::fromStdString((dir / "saved.csv").string()));
+    Actions().save->trigger();
+    ASSERT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(DataLines("saved.csv"), real) << "no neutral filler";
+    const std::string body = Body("saved.csv");
+    EXPECT_TRUE(
+        body.starts_with("---BEGIN---\r\n" + std::to_string(measured.blockStarts[0]) + ";\t"))
+        << "Counter is the store index";
+    EXPECT_NE(
+        body.find("---END---\r\n---BEGIN---\r\n" + std::to_string(measured.blockStarts[1]) + ";\t"),
+        std::string::npos);
+
+    frame->View().OnFileNew();
+    prompts.fileAnswers.push_back(QString::fromStdString((dir / "saved.csv").string()));
+    Actions().open->trigger();
+    const ReportStore::BlockSnapshot opened = frame->View().Store().SnapshotBlocks();
+    EXPECT_TRUE(*opened.reports == *measured.reports);
+    EXPECT_EQ(opened.blockStarts, measured.blockStarts);
+}
+
 TEST_F(MeasuringFrameTest, TheFileBeingRecordedOpensAlsoUnderAnotherName) {
     Record("live");
     Measure();

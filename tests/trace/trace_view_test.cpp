@@ -123,9 +123,27 @@ TEST_F(TraceViewTest, TheSpectrumCommandShowsTheOpenedLogsSpectrumAndNewClearsIt
     EXPECT_EQ(spectrum.Shown().Bins(), 513u);
     EXPECT_GT(spectrum.Shown().amplitude[0][1], 0);
 
+    EXPECT_FALSE(spectrum.Analysis().Partial()) << "the log fills the span";
+
     frame->Actions().newView->trigger();
     Paint();
-    EXPECT_EQ(spectrum.Shown().amplitude[0][1], 0) << "the neutral reports hold no vibration";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !spectrum.Pending(); }, 3000));
+    EXPECT_EQ(spectrum.Shown().Bins(), 0u) << "New leaves no measured report to analyse";
+    EXPECT_EQ(spectrum.Analysis().realReports, 0u);
+}
+
+TEST_F(TraceViewTest, APaintLeavesTheSpectrumAloneAndADragAnnouncesTheShownSpan) {
+    CSpectrumDlg& spectrum = View().SpectrumDialog();
+    frame->Actions().showSpectrum->trigger();
+    ASSERT_FALSE(spectrum.Pending());
+    Paint();
+    EXPECT_FALSE(spectrum.Pending()) << "a paint asks the Spectrum window for nothing";
+
+    Drag(W() / 2, {W() / 2, W() / 2 + 1});
+    EXPECT_TRUE(spectrum.Pending()) << "the drag showed older reports";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !spectrum.Pending(); }, 3000));
+    Paint();
+    EXPECT_FALSE(spectrum.Pending());
 }
 
 TEST_F(TraceViewTest, DraggingRightGoesBackFiveReportsPerMoveUntilTheStoreWouldEnd) {

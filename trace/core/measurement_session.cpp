@@ -53,6 +53,9 @@ MeasurementTick MeasurementSession::Tick(std::size_t mostReports) {
         Handle(counts, tick);
     }
     tick.reports = handled_;
+    if (tick.lostReports > 0 && store_ != nullptr) {
+        store_->BeginBlock();  // the gap follows this tick's reports, in the store as in the file
+    }
     if (tick.lostReports > 0 && recording_) {
         SplitLiveBlock(tick);
     }

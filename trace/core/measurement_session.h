@@ -39,7 +39,8 @@ struct MeasurementTick {
     MinMaxChanges minMax;
     // Reports the sensor made that are lost, at the least: the tick was held up longer than
     // the sensor's queue lasts. A full queue keeps its oldest reports, so the gap follows
-    // `reports`; while recording the live record file ends its block there and begins another.
+    // `reports`: the store begins a block after them, and while recording the live record file
+    // ends its block there and begins another.
     std::uint64_t lostReports = 0;
     // A live record line that could not be written, told once; recording is then off.
     std::error_code recordFailure;

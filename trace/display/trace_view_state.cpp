@@ -24,6 +24,10 @@ void TraceViewState::BeginPass() {
     }
 }
 
+std::int32_t TraceViewState::NewestAtNextPass() const {
+    return firstDrawDone_ ? shown_.newestShown : LiveShownReports(width_).newestShown;
+}
+
 void TraceViewState::DragTo(std::int32_t x) {
     if (lastDragX_ && x > *lastDragX_) {
         // The oldest walked report, oldestBound + 1, stays at index 0 or above.

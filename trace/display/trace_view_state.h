@@ -24,6 +24,8 @@ class TraceViewState {
     // New: the next pass returns to the live position.
     void ReturnLiveAtNextPass() { firstDrawDone_ = false; }
     const ShownReports& Shown() const { return shown_; }
+    // The newest report the next pass shows: the live one when that pass returns live.
+    std::int32_t NewestAtNextPass() const;
 
     void PressLeft() { dragActive_ = true; }
     void ReleaseLeft() { dragActive_ = false; }

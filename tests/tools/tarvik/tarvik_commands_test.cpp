@@ -9,6 +9,7 @@
 
 #include "recorder/core/record_file.h"
 #include "report_log/report_log_reader.h"
+#include "report_log/report_log_save.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
 #include "sim/simulation_scenario.h"
@@ -540,6 +541,26 @@ TEST(TarvikSpectrumTest, FindsASineOnXAndAnotherOnZAtTheirFrequenciesAndAmplitud
     EXPECT_NEAR(zFrequency, 23, binWidth);
     EXPECT_NEAR(zAmplitude, 300, 6);
     EXPECT_EQ(peaks[1], "y: no peak, the axis does not vibrate");
+}
+
+TEST(TarvikSpectrumTest, AQuavernSaveAfter99SecondsReadsTheMeasuredSineNotTheNeutralFiller) {
+    // 99 s of a 1000-count sine in a store that was fresh before: Save writes only those
+    // reports, so the spectrum is theirs (with the 87,625 neutral lines before them it read 344.5).
+    const TempDir dir;
+    constexpr std::size_t kMeasured = 99 * 125;
+    auto store = std::make_unique<report_log::ReportArray>();
+    const auto sine = testing::SineReports(kMeasured, {{0, 10, 1000}});
+    std::copy(sine.begin(), sine.end(), store->end() - kMeasured);
+    const std::size_t starts[] = {report_log::kReportStoreSize - kMeasured};
+    ASSERT_FALSE(report_log::SaveReportLog(dir / "saved.csv", {}, *store, starts));
+    EXPECT_EQ(report_log::ReadReportLogFile(dir / "saved.csv").dataLines, kMeasured);
+
+    sim::SimulatedBus bus(sim::SimulationScenario{});
+    const ToolOutcome outcome = RunTool(bus, {"spectrum", (dir / "saved.csv").string()});
+    ASSERT_EQ(outcome.status, kExitSuccess) << outcome.err;
+    const std::vector<std::string> peaks = Lines(outcome.err);
+    ASSERT_EQ(peaks.size(), 3u) << outcome.err;
+    EXPECT_NEAR(PeakOf(peaks[0]).second, 1000, 20);
 }
 
 TEST(TarvikSpectrumTest, WritesDensitiesOfTheNewestReportsToAnOutputFileOnlyWithForceOverAnother) {

@@ -35,6 +35,7 @@ class MeasurementSessionTest : public ::testing::Test {
         bus_.Add(testing::StreamInterface("s", u"S"));
         handle_ = bus_.Open("s", platform::OpenMode::ReadWrite).handle;
         session_.SetStream(handle_.get(), kStreamReportLength);
+        session_.BeginRun();
     }
     // Queues the reports (i, 8192, 8192 + i) for i from `first` to `last`, as a sensor sends them.
     void Queue(int first, int last) {
@@ -151,6 +152,8 @@ class RecordingSessionTest : public MeasurementSessionTest {
         ASSERT_FALSE(liveFile_.Create(dir_ / "live.csv", header_));
         ASSERT_FALSE(liveFile_.BeginBlock());
         session_.SetRecording(true);
+        // Losses count from the start of the run, not from a slow creation of the file.
+        session_.BeginRun();
     }
     std::string Written() const { return testing::ReadUtf16LeAscii(dir_ / "live.csv"); }
     static std::string Line(int counter, int x) {
@@ -179,7 +182,6 @@ TEST_F(RecordingSessionTest, RecordingWritesALinePerReportAndAFailedLineIsToldOn
 }
 
 TEST_F(RecordingSessionTest, ReportsLostWhileTheTickWasHeldUpEndTheBlockAndBeginAnother) {
-    session_.BeginRun();
     Queue(1, 1);
     session_.Tick();
     // Held up for 0.6 s, about 75 reports, of which the queue kept 10.
@@ -197,6 +199,13 @@ TEST_F(RecordingSessionTest, ReportsLostWhileTheTickWasHeldUpEndTheBlockAndBegin
     }
     EXPECT_EQ(Written(), report_log::BuildReportLogHeader(header_) + "---BEGIN---\r\n" + lines +
                              "---END---\r\n---BEGIN---\r\n" + Line(12, 200));
+
+    // The store knows the gap as well: 12 real reports, a block beginning after the eleventh.
+    std::vector<report_log::Report> newest(20);
+    CopiedBlocks blocks;
+    store_.CopyBlocks(report_log::kReportStoreSize - 20, newest, blocks);
+    EXPECT_EQ(blocks.firstReal, 8u);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{8, 19}));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(ReportStoreTest, ClearAndReplaceTakeTheWholeStoreAtOnce) {
         (*replacement)[i] = Numbered(2 * i);
     }
     const report_log::ReportArray expected = *replacement;
-    store.Replace(std::move(replacement));
+    store.Replace(std::move(replacement), std::vector<std::size_t>{0});
     EXPECT_EQ(*store.Snapshot(), expected);
 
     store.Push(Numbered(1));
@@ -92,6 +92,111 @@ TEST(ReportStoreTest, ClearAndReplaceTakeTheWholeStoreAtOnce) {
 
     store.Clear();
     EXPECT_EQ(*store.Snapshot(), report_log::ReportArray{});
+}
+
+// The blocks among `count` copied reports from `firstIndex` on.
+CopiedBlocks BlocksOf(const ReportStore& store, std::size_t firstIndex, std::size_t count) {
+    std::vector<report_log::Report> out(count);
+    CopiedBlocks blocks;
+    store.CopyBlocks(firstIndex, out, blocks);
+    return blocks;
+}
+
+constexpr std::size_t kSize = report_log::kReportStoreSize;
+
+TEST(ReportStoreTest, AFreshOrClearedStoreHoldsNoRealReport) {
+    ReportStore store;
+    CopiedBlocks blocks = BlocksOf(store, 0, kSize);
+    EXPECT_EQ(blocks.count, kSize);
+    EXPECT_EQ(blocks.firstReal, kSize);
+    EXPECT_EQ(blocks.RealCount(), 0u);
+    EXPECT_TRUE(blocks.blockStarts.empty());
+    store.BeginBlock();
+    EXPECT_TRUE(BlocksOf(store, 0, kSize).blockStarts.empty()) << "a block without reports";
+
+    PushRoundAndMore(store, 7);
+    store.Clear();
+    blocks = BlocksOf(store, kSize - 10, 10);
+    EXPECT_EQ(blocks.firstReal, 10u);
+    EXPECT_TRUE(blocks.blockStarts.empty());
+}
+
+TEST(ReportStoreTest, PushesAreRealAndEachBeginBlockStartsABlockAtTheNextPush) {
+    ReportStore store;
+    store.BeginBlock();
+    for (std::size_t n = 0; n < 5; ++n) {
+        store.Push(Numbered(n));
+    }
+    store.BeginBlock();
+    store.BeginBlock();  // told twice, or a Start and Stop without a report: one start
+    for (std::size_t n = 0; n < 3; ++n) {
+        store.Push(Numbered(n));
+    }
+    store.BeginBlock();  // no report follows yet
+    CopiedBlocks blocks = BlocksOf(store, kSize - 20, 20);
+    EXPECT_EQ(blocks.count, 20u);
+    EXPECT_EQ(blocks.firstReal, 12u);
+    EXPECT_EQ(blocks.RealCount(), 8u);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{12, 17}));
+
+    // A range that begins inside the real reports, and one that ends before the second block.
+    blocks = BlocksOf(store, kSize - 6, 6);
+    EXPECT_EQ(blocks.firstReal, 0u);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{0, 3}));
+    blocks = BlocksOf(store, kSize - 10, 5);
+    EXPECT_EQ(blocks.firstReal, 2u);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{2}));
+
+    const ReportStore::BlockSnapshot snapshot = store.SnapshotBlocks();
+    EXPECT_EQ(*snapshot.reports, *store.Snapshot());
+    EXPECT_EQ(snapshot.blockStarts, (std::vector<std::size_t>{kSize - 8, kSize - 3}));
+}
+
+TEST(ReportStoreTest, StartsDropOffAsTheirReportsScrollOut) {
+    ReportStore store;
+    store.Push(Numbered(0));
+    store.BeginBlock();
+    store.Push(Numbered(1));
+    for (std::size_t n = 0; n < kSize - 1; ++n) {
+        store.Push(Numbered(n));
+    }
+    // The second block's first report is now index 0: every entry is real, one block.
+    CopiedBlocks blocks = BlocksOf(store, 0, kSize);
+    EXPECT_EQ(blocks.firstReal, 0u);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{0}));
+}
+
+TEST(ReportStoreTest, BeyondTheMostStartsTheOldestBlockIsNoLongerReal) {
+    ReportStore store;
+    const std::size_t blocks = ReportStore::kMostBlockStarts + 3;
+    for (std::size_t n = 0; n < blocks; ++n) {
+        store.BeginBlock();
+        store.Push(Numbered(n));
+        store.Push(Numbered(n));
+    }
+    const CopiedBlocks copied = BlocksOf(store, 0, kSize);
+    // The first block is implied by the first real report; kMostBlockStarts follow it.
+    EXPECT_EQ(copied.blockStarts.size(), ReportStore::kMostBlockStarts + 1);
+    EXPECT_EQ(copied.RealCount(), 2 * (ReportStore::kMostBlockStarts + 1));
+    for (std::size_t n = 0; n < copied.blockStarts.size(); ++n) {
+        ASSERT_EQ(copied.blockStarts[n], copied.firstReal + 2 * n);
+    }
+}
+
+TEST(ReportStoreTest, ReplaceTakesTheRealReportsAndBlocksOfAnOpenedLog) {
+    ReportStore store;
+    store.Replace(std::make_unique<report_log::ReportArray>(),
+                  std::vector<std::size_t>{kSize - 30, kSize - 10, kSize - 4});
+    CopiedBlocks blocks = BlocksOf(store, kSize - 40, 40);
+    EXPECT_EQ(blocks.firstReal, 10u);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{10, 30, 36}));
+    store.Push(Numbered(1));
+    blocks = BlocksOf(store, kSize - 40, 40);
+    EXPECT_EQ(blocks.blockStarts, (std::vector<std::size_t>{9, 29, 35}))
+        << "a push goes on the last block";
+
+    store.Replace(std::make_unique<report_log::ReportArray>(), {});
+    EXPECT_EQ(BlocksOf(store, 0, kSize).RealCount(), 0u) << "a log without data lines";
 }
 
 TEST(ReportStoreTest, AReaderNeverSeesHalfAPush) {
