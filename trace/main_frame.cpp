@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "sensor/discovery.h"
@@ -11,6 +13,7 @@
 #include "trace/main_toolbar.h"
 #include "trace/quavern_application_id.h"
 #include "trace/quavern_view.h"
+#include "trace/start_width.h"
 #include "trace/status_panes.h"
 #include "ui/device_watcher.h"
 #include "ui/program_icon.h"
@@ -59,11 +62,17 @@ void CMainFrame::OnCreate() {
     setWindowIcon(ui::ProgramIcon(QString::fromLatin1(kQuavernApplicationId)));
     setMinimumSize(kMinimumSize);
     setMaximumSize(kMaximumSize);
-    resize(1024, 640);
 
     CreateMenu();
     toolBar_ = new CMainToolBar(actions_, this);
     addToolBar(Qt::TopToolBarArea, toolBar_);
+    const QScreen* shownOn = screen();
+    const int toolbarWidth =
+        toolBar_->sizeHint().width() + 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth);
+    resize(StartWidth(
+               toolbarWidth, kUsualStartSize.width(), kMinimumSize.width(), kMaximumSize.width(),
+               shownOn != nullptr ? shownOn->availableGeometry().width() : kMaximumSize.width()),
+           kUsualStartSize.height());
     panes_ = std::make_unique<StatusPanes>(*statusBar());
     // Ctrl+P reaches Screenshot also while the toolbar is hidden.
     addAction(actions_.screenshot);

@@ -29,6 +29,8 @@ class CMainFrame final : public QMainWindow, public ViewHost {
     // surface's height, so that the view fills the room between the toolbar and the status bar.
     static constexpr QSize kMinimumSize{800, 400};
     static constexpr QSize kMaximumSize{1280, 700};
+    // Where the toolbar and the screen allow no other width.
+    static constexpr QSize kUsualStartSize{1024, 640};
 
     // Both must outlive the window.
     CMainFrame(platform::DeviceServices& services, ui::Prompts& prompts, QWidget* parent = nullptr);

@@ -179,7 +179,7 @@ TEST_F(TraceViewTest, OnlyAPlainLeftDragScrollsAndASizeChangeReturnsToLive) {
     Mouse(QEvent::MouseButtonRelease, 340, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(Shown().newestShown, live.newestShown - 10);
 
-    frame->resize(frame->width() - 40, frame->height());
+    frame->resize(frame->width() + 40, frame->height());
     QCoreApplication::processEvents();
     EXPECT_EQ(Shown(), LiveShownReports(W()));
 }
