@@ -237,7 +237,7 @@ TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     }
     ASSERT_EQ(::kill(capture, SIGINT), 0);
     const ToolOutcome interrupted = Finish(dir, capture);
-    EXPECT_EQ(interrupted.status, 0) << interrupted.err;
+    EXPECT_EQ(interrupted.status, 128 + SIGINT) << interrupted.err;
     EXPECT_EQ(interrupted.err, "");
     const std::string text = testing::ReadUtf16LeAscii(path);
     EXPECT_TRUE(text.starts_with("---INFO---\r\n")) << text;
@@ -253,6 +253,34 @@ TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     EXPECT_EQ(failed.err,
               "tarvik: writing the report log '" + limited + "' failed: File too large\n");
     EXPECT_TRUE(testing::ReadUtf16LeAscii(limited).ends_with(";\t0;\r\n")) << "lines stay whole";
+}
+
+// The shell's rule: a run a signal cut short ends with 128 plus the signal's number, whatever
+// the command and however fast its reader.
+TEST(TarvikProgramTest, ASignalThatCutsARunShortGivesTheShellsStatus) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const std::vector<std::vector<std::string>> runs{
+        {simulate, "capture", "B1"},
+        {simulate, "stream", "B1", "--count", "1000000000"},
+        {simulate, "record", "P1", "--interval", "8", "--count", "1000000000"},
+    };
+    for (const std::vector<std::string>& run : runs) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(Joined(run) + " " + std::to_string(signal));
+            const pid_t pid = StartProgram(dir, TARVIK_EXECUTABLE, run);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (testing::ReadBytes(dir / "stdout.txt").size() < 100 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_EQ(::kill(pid, signal), 0);
+            const ToolOutcome outcome = Finish(dir, pid);
+            EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_TRUE(outcome.out.ends_with("\n")) << "the lines stay whole";
+        }
+    }
 }
 
 TEST(TarvikProgramTest, AStandardOutputWithoutRoomEndsTheRunWithTheSystemsWordsAndStatusOne) {

@@ -105,9 +105,6 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     std::int64_t reports = 0;  // measured and written
     session.BeginRun();
     const auto step = [&] {
-        if (StopSignals::StopRequested()) {
-            return false;
-        }
         if (!presence.StillPresent()) {
             session.SetSensorGone(true);
         }
@@ -131,7 +128,8 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
                         std::chrono::steady_clock::now());
         return console.out && reports < count;
     };
-    RunCountedTicks(period, std::numeric_limits<std::int64_t>::max(), step);
+    const bool stopped = RunCountedTicks(period, std::numeric_limits<std::int64_t>::max(), step,
+                                         StopSignals::StopRequested);
     progress.Finish(reports);
 
     if (invocation.outputPath) {
@@ -151,8 +149,8 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     if (session.SensorGone()) {
         return SensorWentAway(console, invocation.serial, reports, "report");
     }
-    if (!console.out && StopSignals::StopRequested()) {
-        // The reader of the lines stalled, and the signal ended the wait for it.
+    // Also when the reader of the lines stalled, and the signal ended the wait for it.
+    if (stopped || (!console.out && StopSignals::StopRequested())) {
         return StopSignals::InterruptedStatus();
     }
     return console.out ? kExitSuccess : kExitFailure;

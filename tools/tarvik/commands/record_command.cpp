@@ -13,6 +13,7 @@
 #include "tools/tarvik/progress_line.h"
 #include "tools/tarvik/sensor_lookup.h"
 #include "tools/tarvik/sensor_presence.h"
+#include "tools/tarvik/stop_signals.h"
 
 namespace tarvik::cli {
 
@@ -54,6 +55,8 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
                         kExitFailure);
     }
 
+    // Before the file is made, so that Ctrl+C from now on ends it properly.
+    const StopSignals stopSignals;
     recorder::RecordingSession session(connection);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
@@ -81,7 +84,7 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     std::error_code writeError;
     bool sensorGone = false;
     std::int64_t samples = 0;  // taken and written
-    RunCountedTicks(invocation.interval, count, [&] {
+    const auto step = [&] {
         if (!presence.StillPresent()) {
             sensorGone = true;
             return false;
@@ -101,7 +104,9 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
                     << std::flush;
         ++samples;
         return static_cast<bool>(console.out);
-    });
+    };
+    const bool stopped =
+        RunCountedTicks(invocation.interval, count, step, StopSignals::StopRequested);
     progress.Finish(samples);
     if (!writeError) {
         writeError = session.CloseRecordFile();
@@ -113,6 +118,10 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     }
     if (sensorGone) {
         return SensorWentAway(console, invocation.serial, samples, "sample");
+    }
+    // Also when the reader of the lines stalled, and the signal ended the wait for it.
+    if (stopped || (!console.out && StopSignals::StopRequested())) {
+        return StopSignals::InterruptedStatus();
     }
     return console.out ? kExitSuccess : kExitFailure;
 }
