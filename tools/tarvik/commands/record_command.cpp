@@ -8,11 +8,9 @@
 #include "sensor/printable_text.h"
 #include "sensor/protocol.h"
 #include "tools/tarvik/commands/commands.h"
-#include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/output_file.h"
-#include "tools/tarvik/progress_line.h"
+#include "tools/tarvik/sampling_run.h"
 #include "tools/tarvik/sensor_lookup.h"
-#include "tools/tarvik/sensor_presence.h"
 #include "tools/tarvik/stop_signals.h"
 
 namespace tarvik::cli {
@@ -76,54 +74,31 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     // A sensor that does not answer shows in the lines, as in the recorder; one that was
     // unplugged ends the run.
     static_cast<void>(SendModeReport(connection.Command(), 0));
-    SensorPresence presence(services, invocation.serial);
-    const std::int64_t count = invocation.count.value_or(1);
-    ProgressLine progress(
-        console.err, invocation.outputPath && ShowsProgress(console.errIsTerminal,
-                                                            Duration(count, invocation.interval)));
-    std::error_code writeError;
-    bool sensorGone = false;
-    std::int64_t samples = 0;  // taken and written
-    const auto step = [&] {
-        if (!presence.StillPresent()) {
-            sensorGone = true;
-            return false;
+    SamplingRun run;
+    run.period = invocation.interval;
+    run.count = invocation.count.value_or(1);
+    run.tickLimit = run.count;  // one sample a tick
+    run.item = "sample";
+    run.outputName = invocation.outputPath ? RecordFileName(*invocation.outputPath) : "";
+    run.tick = [&](bool stillPresent, std::int64_t) {
+        if (!stillPresent) {
+            return SamplingTick::SensorGone();
         }
         const recorder::RecordingTick tick = session.Tick();
         if (invocation.outputPath) {
-            writeError = tick.writeFailure;
-            if (writeError) {
-                return false;
+            if (tick.writeFailure) {
+                return SamplingTick::WriteFailed(tick.writeFailure);
             }
-            ++samples;
-            progress.Update(samples, Duration(count - samples, invocation.interval),
-                            std::chrono::steady_clock::now());
-            return true;
+            return SamplingTick::Took(1);
         }
         console.out << recorder::BuildRecordLine(tick.record, recorder::RecordLineStyle::Console)
                     << std::flush;
-        ++samples;
-        return static_cast<bool>(console.out);
+        return SamplingTick::Took(1);
     };
-    const bool stopped =
-        RunCountedTicks(invocation.interval, count, step, StopSignals::StopRequested);
-    progress.Finish(samples);
-    if (!writeError) {
-        writeError = session.CloseRecordFile();
-    }
-
-    if (writeError) {
-        return FileProblem(console, "writing " + RecordFileName(*invocation.outputPath) + " failed",
-                           writeError);
-    }
-    if (sensorGone) {
-        return SensorWentAway(console, invocation.serial, samples, "sample");
-    }
-    // Also when the reader of the lines stalled, and the signal ended the wait for it.
-    if (stopped || (!console.out && StopSignals::StopRequested())) {
-        return StopSignals::InterruptedStatus();
-    }
-    return console.out ? kExitSuccess : kExitFailure;
+    run.close = [&](bool writeFailed) {
+        return writeFailed ? std::error_code() : session.CloseRecordFile();
+    };
+    return RunSampling(services, invocation, console, run);
 }
 
 }  // namespace tarvik::cli
