@@ -63,7 +63,7 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
         Clock::time_point previous{};
         const Clock::time_point start = Clock::now();
         const Clock::time_point end = start + kRun;
-        tarvik::cli::RunCountedTicks(kPeriod, kExpectedTicks + 1000, [&] {
+        const auto step = [&] {
             const Clock::time_point now = Clock::now();
             if (now >= end + kPeriod / 2) {
                 return false;
@@ -82,7 +82,8 @@ void BM_CaptureTickOverSixtySeconds(benchmark::State& state) {
                 lastCounter = report.counter;
             }
             return !tick.recordFailure;
-        });
+        };
+        tarvik::cli::RunCountedTicks(kPeriod, kExpectedTicks + 1000, step, [] { return false; });
         liveFile.EndBlock();
         liveFile.Close();
         std::filesystem::remove(path);

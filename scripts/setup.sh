@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config clang-format libkissfft-dev
+    build-essential cmake pkg-config clang-format cmake-format libkissfft-dev
     qt6-base-dev qt6-svg-dev libhidapi-dev libudev-dev nlohmann-json3-dev libcli11-dev
     fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -45,6 +45,13 @@ status=0
 "$wine" "$windows_tarvik" devices || status=$?
 ((status <= 1))
 
+echo "== tarvik.exe's standard output: lines end in LF alone, as on Linux"
+output=$("$wine" "$windows_tarvik" --simulate stream TB-0001 --count 3)
+if [[ $output == *$'\r'* ]]; then
+    echo "standard output has CR LF line ends (text mode)" >&2
+    exit 1
+fi
+
 echo "== a file name outside the ANSI code page through tarvik.exe"
 unicode_work=$(mktemp -d)
 name=$'Messung \u00e9\u20ac \u6e2c.csv'

@@ -15,6 +15,8 @@ const SensorIdentifiers& IdentifiersInForce();
 // Where they came from, as ConfiguredIdentifiers::origin.
 const std::string& OriginOfIdentifiersInForce();
 
+// Once, before anything reads them: a second call, or one after a read, is a mistake that a
+// debug build stops at with an assertion (something would have compared with other identifiers).
 void PutIdentifiersInForce(const ConfiguredIdentifiers& configured);
 
 }  // namespace tarvik

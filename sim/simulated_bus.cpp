@@ -140,7 +140,7 @@ class SimulatedBus::Handle final : public platform::HidInterface {
             return std::nullopt;
         }
         const auto& setup = Slot().sensor.Setup();
-        return platform::HidAttributes{setup.vendorId, setup.productId};
+        return platform::HidAttributes{VendorIdOf(setup), ProductIdOf(setup)};
     }
 
     std::u16string Serial() override {

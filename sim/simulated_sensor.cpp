@@ -30,7 +30,7 @@ double RangeInG(SensorModel model, const std::array<std::uint8_t, 128>& register
 
 SimulatedSensor::SimulatedSensor(SimulatedSensorSetup setup, std::uint64_t seed)
     : setup_(std::move(setup)),
-      model_(ModelOfProduct(setup_.productId).value_or(SensorModel::TRKPRIM)),
+      model_(ModelOfProduct(ProductIdOf(setup_)).value_or(SensorModel::TRKPRIM)),
       motion_(seed),
       source_(Source::Lively) {
     for (const auto& [address, value] : setup_.registers) {

@@ -19,8 +19,11 @@ namespace tarvik::sim {
 // stream it moves lively.
 struct SimulatedSensorSetup {
     std::u16string serial;  // at most 16 UTF-16 code units
-    std::uint16_t vendorId = IdentifiersInForce().vendor;
-    std::uint16_t productId = IdentifiersInForce().trkprim;
+    // None: the vendor, or the TRKPRIM product, in force when the sensor is listed (VendorIdOf,
+    // ProductIdOf), so that a setup made before main() puts the configured identifiers in
+    // force does not read them.
+    std::optional<std::uint16_t> vendorId;
+    std::optional<std::uint16_t> productId;
     bool commandInterfaceFirst = false;              // listing order of the sensor's two interfaces
     std::map<std::uint8_t, std::uint8_t> registers;  // initial values; the others start at 0
     std::optional<AccelSample> acceleration;         // fixed counts instead of motion
@@ -32,6 +35,14 @@ struct SimulatedSensorSetup {
     std::chrono::milliseconds plugAt{0};  // after the bus starts; absent before when > 0
     std::optional<std::chrono::milliseconds> unplugAt;
 };
+
+// The identifiers the sensor shows: the setup's own, else those in force.
+inline std::uint16_t VendorIdOf(const SimulatedSensorSetup& setup) {
+    return setup.vendorId ? *setup.vendorId : IdentifiersInForce().vendor;
+}
+inline std::uint16_t ProductIdOf(const SimulatedSensorSetup& setup) {
+    return setup.productId ? *setup.productId : IdentifiersInForce().trkprim;
+}
 
 struct SimulationScenario {
     std::vector<SimulatedSensorSetup> sensors;

@@ -94,7 +94,9 @@ std::optional<Utf16LineReader::Piece> Utf16LineReader::NextPiece() {
 }
 
 // Reads the next piece of the file behind a byte left over from the last one; false when no
-// whole code unit is left.
+// whole code unit is left. A read may bring less than asked while the file goes on (a pipe whose
+// writer is slower than the reader), even a single byte: only the end of the file or a failure
+// ends the text.
 bool Utf16LineReader::Refill() {
     if (!fd_.IsOpen()) {
         return false;
@@ -102,13 +104,17 @@ bool Utf16LineReader::Refill() {
     const std::string leftover(unread_);
     buffer_.resize(kPieceBytes);
     buffer_.replace(0, leftover.size(), leftover);
-    std::ptrdiff_t count = ReadSome(fd_.Get(), buffer_.data() + leftover.size(),
-                                    buffer_.size() - leftover.size(), error_);
-    if (count <= 0) {
-        fd_.Reset();
-        count = 0;
+    std::size_t filled = leftover.size();
+    while (filled < 2) {
+        const std::ptrdiff_t count =
+            ReadSome(fd_.Get(), buffer_.data() + filled, buffer_.size() - filled, error_);
+        if (count <= 0) {
+            fd_.Reset();
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
     }
-    unread_ = std::string_view(buffer_.data(), leftover.size() + static_cast<std::size_t>(count));
+    unread_ = std::string_view(buffer_.data(), filled);
     return unread_.size() >= 2;
 }
 

@@ -132,7 +132,6 @@ void CMainFrame::SetSelection(const SensorIdentity& sensor) {
 
 // The view's measurement learns it here, once, rather than asking on every tick.
 void CMainFrame::SetDeviceUnavailable(bool unavailable) {
-    deviceUnavailable_ = unavailable;
     view_->SetSensorGone(unavailable);
 }
 

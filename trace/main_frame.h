@@ -48,9 +48,6 @@ class CMainFrame final : public QMainWindow, public ViewHost {
     const SensorIdentity& Selection() const { return selection_; }
     // Makes `sensor` the chosen one, which is attached.
     void SetSelection(const SensorIdentity& sensor) override;
-    // Set when a change of the attached sensors no longer lists the chosen sensor; the view is
-    // told at once.
-    bool DeviceUnavailable() const { return deviceUnavailable_; }
 
     void ShowSettingChoices(const SettingChoices& choices) override;
     bool ListsSettings() const override;
@@ -75,6 +72,8 @@ class CMainFrame final : public QMainWindow, public ViewHost {
     void ConnectCommands();
     void FillDeviceList();
     void OnDeviceChange();
+    // When a change of the attached sensors no longer lists the chosen sensor, the view is told
+    // at once.
     void SetDeviceUnavailable(bool unavailable);
     void FitMaximumHeightToView();
 
@@ -87,7 +86,6 @@ class CMainFrame final : public QMainWindow, public ViewHost {
 
     SensorListing listing_;
     SensorIdentity selection_;
-    bool deviceUnavailable_ = false;
 };
 
 }  // namespace tarvik::trace

@@ -92,8 +92,8 @@ EmulatedHidrawHost::EmulatedHidrawHost(sim::SimulationScenario scenario, int fir
             node->sysfs.node = number;
             node->sysfs.usbPort = static_cast<int>(i) + 1;
             node->sysfs.interfaceNumber = position;
-            node->sysfs.vendorId = setup.vendorId;
-            node->sysfs.productId = setup.productId;
+            node->sysfs.vendorId = sim::VendorIdOf(setup);
+            node->sysfs.productId = sim::ProductIdOf(setup);
             node->sysfs.serial = system::Utf16ToUtf8(setup.serial);
             node->sysfs.reportDescriptor =
                 command ? CommandInterfaceDescriptor() : StreamInterfaceDescriptor();

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "system/utf8_path.h"
+#include "tests/support/hermetic_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvik {
@@ -39,6 +41,15 @@ TEST(IdentifierPlacesTest, TheUserFileFollowsXdgConfigHomeElseHome) {
         EXPECT_EQ(places.environmentFile, "/e.conf");
         EXPECT_EQ(places.systemFile, kSystemIdentifierFile);
     }
+}
+
+// Whatever the environment of the test run names: each test has its own empty home.
+TEST(IdentifierPlacesTest, ATestSeesNeitherTheRunsVariablesNorTheUsersFile) {
+    const IdentifierPlaces places = StandardIdentifierPlaces();
+    EXPECT_EQ(places.environmentFile, "");
+    const std::string home = system::Utf8FromPath(testing::TestHome());
+    ASSERT_FALSE(home.empty());
+    EXPECT_TRUE(places.userFile.starts_with(home)) << places.userFile << " is not below " << home;
 }
 
 TEST_F(IdentifierLoadingTest, TheStrongestPlaceWithAFileWins) {

@@ -47,7 +47,8 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
     const SimulatedSensorSetup& plain = scenario->sensors[1];
     EXPECT_EQ(plain.serial, u"B");
     EXPECT_EQ(plain.productId, PRODUCT_ID_TRKBAS);
-    EXPECT_EQ(plain.vendorId, SENSOR_VENDOR_ID);
+    EXPECT_FALSE(plain.vendorId) << "the vendor in force when it is listed";
+    EXPECT_EQ(VendorIdOf(plain), SENSOR_VENDOR_ID);
     EXPECT_FALSE(plain.commandInterfaceFirst);
     EXPECT_TRUE(plain.registers.empty());
     EXPECT_FALSE(plain.acceleration);

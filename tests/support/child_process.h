@@ -22,8 +22,9 @@ extern char** environ;
 namespace tarvik::testing {
 
 // Starts `program` with its standard output and error going to files in `dir` (or its standard
-// output to `outFd`), in `environment` (this process's by default); -1 when it cannot be
-// started.
+// output to `outFd`), in `environment` (this process's by default, which gives it the test's own
+// home and none of the variables that name identifier files: see hermetic_environment.h); -1
+// when it cannot be started.
 inline pid_t StartProgram(const TempDir& dir, const std::string& program,
                           const std::vector<std::string>& arguments,
                           char* const* environment = environ, int outFd = -1) {

@@ -230,7 +230,6 @@ TEST_F(ScriptedFrameTest, WithoutSensorsTheListIsEmptyTheSettingsAreNAAndStartSt
         EXPECT_EQ(box->currentIndex(), 0);
     }
     EXPECT_EQ(Shown(), (ShownStates{true, false, true}));
-    EXPECT_FALSE(frame->DeviceUnavailable());
 
     const QStringList startTexts{"Bereit", "X:          0", "Y:          0", "Z:          0",
                                  "No Record"};
@@ -567,7 +566,6 @@ TEST_F(SimulatedFrameTest, UnpluggingTheChosenSensorResetsTheChoiceAndStartStopT
     EXPECT_EQ(SensorBox()->currentIndex(), -1);
     EXPECT_EQ(Entries(RangeBox()), QStringList{"N/A"});
     EXPECT_EQ(Entries(BandwidthBox()), QStringList{"N/A"});
-    EXPECT_TRUE(frame->DeviceUnavailable());
     EXPECT_EQ(frame->Selection(), SensorIdentity{});
     EXPECT_EQ(Shown(), (ShownStates{true, true, true})) << "Start/Stop stays on";
 
@@ -585,7 +583,6 @@ TEST_F(SimulatedFrameTest, UnpluggingTheChosenSensorResetsTheChoiceAndStartStopT
     // A pick in the boxes that now show "N/A" reaches nobody; a new choice measures again.
     Pick(RangeBox(), 0);
     Select("TRKBAS: B-X");
-    EXPECT_FALSE(frame->DeviceUnavailable());
     Actions().startStop->trigger();
     EXPECT_TRUE(frame->View().IsMeasuring());
     EXPECT_EQ(Shown(), (ShownStates{false, true, false}));
@@ -606,7 +603,6 @@ TEST_F(SimulatedFrameTest, TheChoiceStaysSelectedAtItsNewPositionWhenOtherSensor
     ASSERT_TRUE(bus->Plug(u"L-1"));
     ASSERT_TRUE(WaitForEntries({"TRKPRIM: L-1", "TRKPRIM: P-A", "TRKBAS: B-X"}));
     EXPECT_EQ(SensorBox()->currentIndex(), 2);
-    EXPECT_FALSE(frame->DeviceUnavailable());
     EXPECT_EQ(Entries(RangeBox()), kBasRanges);
     EXPECT_EQ(RangeBox()->currentText(), range);
 
@@ -620,19 +616,22 @@ TEST_F(SimulatedFrameTest, TheChoiceStaysSelectedAtItsNewPositionWhenOtherSensor
     EXPECT_TRUE(frame->View().IsMeasuring());
 }
 
-TEST_F(SimulatedFrameTest, AChangeBeforeAnyChoiceMarksTheDeviceUnavailable) {
+TEST_F(SimulatedFrameTest, AChangeBeforeAnyChoiceChoosesNothingAndAChoiceThenMeasures) {
     sim::SimulatedSensorSetup late = Sensor(u"L-1", PRODUCT_ID_TRKBAS);
     late.plugAt = std::chrono::hours(1);
     Create({late});
     ASSERT_TRUE(bus->Plug(u"L-1"));
     ASSERT_TRUE(WaitForEntries({"TRKBAS: L-1"}));
     EXPECT_EQ(SensorBox()->currentIndex(), -1);
-    EXPECT_TRUE(frame->DeviceUnavailable());
-    EXPECT_EQ(Shown(), (ShownStates{true, false, true}));
+    EXPECT_EQ(Entries(RangeBox()), QStringList{"N/A"});
+    EXPECT_EQ(Shown(), (ShownStates{true, false, true})) << "Start/Stop is off";
 
     Select("TRKBAS: L-1");
-    EXPECT_FALSE(frame->DeviceUnavailable());
     EXPECT_EQ(Shown(), (ShownStates{true, true, true}));
+    Actions().startStop->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(frame->View().IsMeasuring());
+    Actions().startStop->trigger();
 }
 
 TEST_F(SimulatedFrameTest, EveryRunBeginsWithAReportMadeAfterItsStart) {

@@ -372,7 +372,10 @@ std::string UsageText() {
            "without a segment's worth of reports in one block, a malformed configuration file\n"
            "for udev-rule, standard output that cannot be written), 2 a usage error or an\n"
            "output file that exists already. devices exits with 0 when it found a usable\n"
-           "sensor, else 1; list exits with 0 also when it finds none.\n"
+           "sensor, else 1; list exits with 0 also when it finds none. Ctrl+C, SIGTERM or\n"
+           "SIGHUP ends record, stream or capture with its file and lines whole and, as a\n"
+           "shell reports a program a signal ended, 128 plus the signal's number (130 for\n"
+           "Ctrl+C).\n"
            "\n"
            "The sensors' USB identifiers come from the file TARVIK_SENSORS_CONF names, else from\n"
            "$XDG_CONFIG_HOME/tarvik/sensors.conf (~/.config/...), else from " +

@@ -1,8 +1,6 @@
 // The command-line tool's composition root: reads the command line, puts the configured sensor
 // identifiers in force, picks the device services (real or simulated) and runs the command on
 // them.
-#include <unistd.h>
-
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,9 +18,9 @@
 int main(int argc, char** argv) {
     using namespace tarvik::cli;
     // Results go through a buffer of our own, so a stop request ends a run whose reader stalls.
-    StoppableOutput standardOutput(STDOUT_FILENO);
+    StoppableOutput standardOutput(StandardOutputForBytes());
     std::ostream out(&standardOutput);
-    const Console console{out, std::cerr, ::isatty(STDERR_FILENO) == 1};
+    const Console console{out, std::cerr, StandardErrorIsTerminal()};
     const std::vector<std::string> typed = ProgramArguments(argc, argv);
     const std::vector<std::string_view> arguments(typed.begin(), typed.end());
     const ParsedCommandLine parsed = ParseCommandLine(arguments);

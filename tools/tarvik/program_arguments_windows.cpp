@@ -3,6 +3,10 @@
 #include <windows.h>
 #include <shellapi.h>
 // clang-format on
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 
 #include "system/windows_text.h"
 #include "tools/tarvik/program_arguments.h"
@@ -23,6 +27,22 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     }
     LocalFree(wide);
     return arguments;
+}
+
+// The C runtime opens standard output in text mode, which writes every LF as CR LF; the CSV
+// and data lines promise LF alone. Without a stream for it (-2), descriptor 1 as ever.
+int StandardOutputForBytes() {
+    const int fd = _fileno(stdout);
+    if (fd < 0) {
+        return 1;
+    }
+    _setmode(fd, _O_BINARY);
+    return fd;
+}
+
+bool StandardErrorIsTerminal() {
+    const int fd = _fileno(stderr);
+    return fd >= 0 && _isatty(fd) != 0;
 }
 
 }  // namespace tarvik::cli

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/hermetic_environment.h"
 #include "tests/support/sine_reports.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
@@ -236,7 +237,7 @@ TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     }
     ASSERT_EQ(::kill(capture, SIGINT), 0);
     const ToolOutcome interrupted = Finish(dir, capture);
-    EXPECT_EQ(interrupted.status, 0) << interrupted.err;
+    EXPECT_EQ(interrupted.status, 128 + SIGINT) << interrupted.err;
     EXPECT_EQ(interrupted.err, "");
     const std::string text = testing::ReadUtf16LeAscii(path);
     EXPECT_TRUE(text.starts_with("---INFO---\r\n")) << text;
@@ -252,6 +253,34 @@ TEST(TarvikProgramTest, CaptureEndsItsReportLogProperlyOnCtrlCOrAWriteFailure) {
     EXPECT_EQ(failed.err,
               "tarvik: writing the report log '" + limited + "' failed: File too large\n");
     EXPECT_TRUE(testing::ReadUtf16LeAscii(limited).ends_with(";\t0;\r\n")) << "lines stay whole";
+}
+
+// The shell's rule: a run a signal cut short ends with 128 plus the signal's number, whatever
+// the command and however fast its reader.
+TEST(TarvikProgramTest, ASignalThatCutsARunShortGivesTheShellsStatus) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    const std::vector<std::vector<std::string>> runs{
+        {simulate, "capture", "B1"},
+        {simulate, "stream", "B1", "--count", "1000000000"},
+        {simulate, "record", "P1", "--interval", "8", "--count", "1000000000"},
+    };
+    for (const std::vector<std::string>& run : runs) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(Joined(run) + " " + std::to_string(signal));
+            const pid_t pid = StartProgram(dir, TARVIK_EXECUTABLE, run);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (testing::ReadBytes(dir / "stdout.txt").size() < 100 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_EQ(::kill(pid, signal), 0);
+            const ToolOutcome outcome = Finish(dir, pid);
+            EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_TRUE(outcome.out.ends_with("\n")) << "the lines stay whole";
+        }
+    }
 }
 
 TEST(TarvikProgramTest, AStandardOutputWithoutRoomEndsTheRunWithTheSystemsWordsAndStatusOne) {
@@ -321,19 +350,13 @@ TEST(TarvikProgramTest, CaptureIntoAPipeNobodyReadsEndsOnEveryStopSignal) {
     }
 }
 
-// This process's environment without the configuration's variables, in a home of `dir` with no
-// configuration file, and `added`.
-std::vector<std::string> ConfigurationEnvironment(const TempDir& dir,
-                                                  const std::vector<std::string>& added) {
-    std::vector<std::string> environment{"HOME=" + (dir / "home").string()};
+// This process's environment (the test's own home, without the configuration's variables, as
+// every program a test starts has it) and `added`.
+std::vector<std::string> ConfigurationEnvironment(const std::vector<std::string>& added) {
+    std::vector<std::string> environment(added);
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view variable = *entry;
-        if (!variable.starts_with("TARVIK_SENSORS_CONF=") &&
-            !variable.starts_with("XDG_CONFIG_HOME=") && !variable.starts_with("HOME=")) {
-            environment.emplace_back(variable);
-        }
+        environment.emplace_back(*entry);
     }
-    environment.insert(environment.end(), added.begin(), added.end());
     return environment;
 }
 
@@ -347,6 +370,16 @@ ToolOutcome RunTarvikIn(const TempDir& dir, const std::vector<std::string>& argu
     return Finish(dir, StartProgram(dir, TARVIK_EXECUTABLE, arguments, pointers.data()));
 }
 
+TEST(TarvikProgramTest, AProgramATestStartsHasTheTestsHomeAndNoConfigurationVariables) {
+    TempDir dir;
+    const ToolOutcome outcome = Finish(
+        dir,
+        StartProgram(dir, "/bin/sh",
+                     {"-c", "echo \"$HOME\" ${TARVIK_SENSORS_CONF-none} ${XDG_CONFIG_HOME-none}"}));
+    EXPECT_EQ(outcome.out, testing::TestHome().string() + " none none\n");
+    EXPECT_TRUE(std::filesystem::is_empty(testing::TestHome()));
+}
+
 TEST(TarvikProgramTest, TheConfigurationFileNamedInTheEnvironmentSetsTheIdentifiers) {
     TempDir dir;
     const std::string simulate = "--simulate=" + WriteFile(dir, "s.json", R"({"sensors": [
@@ -355,23 +388,22 @@ TEST(TarvikProgramTest, TheConfigurationFileNamedInTheEnvironmentSetsTheIdentifi
     const std::string good = WriteFile(dir, "good.conf", "vendor = 0x04d8\ntrkprim = 0xf00d\n");
     const std::string bad = WriteFile(dir, "bad.conf", "vendor = 0x04d8\nvendor = 0x04d8\n");
 
-    const ToolOutcome builtIn =
-        RunTarvikIn(dir, {simulate, "list"}, ConfigurationEnvironment(dir, {}));
+    const ToolOutcome builtIn = RunTarvikIn(dir, {simulate, "list"}, ConfigurationEnvironment({}));
     EXPECT_EQ(builtIn.out, "TRKPRIM\tP1\n");
     EXPECT_EQ(builtIn.err, "");
 
     const ToolOutcome configured = RunTarvikIn(
-        dir, {simulate, "list"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + good}));
+        dir, {simulate, "list"}, ConfigurationEnvironment({"TARVIK_SENSORS_CONF=" + good}));
     // P1 names no identifiers: a simulated sensor takes those in force.
     EXPECT_EQ(configured.out, "TRKPRIM\tC1\nTRKPRIM\tP1\n");
-    const ToolOutcome rule = RunTarvikIn(
-        dir, {"udev-rule"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + good}));
+    const ToolOutcome rule =
+        RunTarvikIn(dir, {"udev-rule"}, ConfigurationEnvironment({"TARVIK_SENSORS_CONF=" + good}));
     EXPECT_NE(rule.out.find(R"(ATTRS{idVendor}=="04d8", ATTRS{idProduct}=="f00d", TAG+="uaccess")"),
               std::string::npos)
         << rule.out;
 
     const ToolOutcome malformed = RunTarvikIn(
-        dir, {simulate, "list"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + bad}));
+        dir, {simulate, "list"}, ConfigurationEnvironment({"TARVIK_SENSORS_CONF=" + bad}));
     EXPECT_EQ(malformed.status, 0);
     EXPECT_EQ(malformed.out, "TRKPRIM\tP1\n");
     EXPECT_EQ(malformed.err, "tarvik: " + bad +
@@ -379,8 +411,8 @@ TEST(TarvikProgramTest, TheConfigurationFileNamedInTheEnvironmentSetsTheIdentifi
                                  "built-in identifiers\n");
 
     // The rule is what the file asks for, or nothing.
-    const ToolOutcome noRule = RunTarvikIn(
-        dir, {"udev-rule"}, ConfigurationEnvironment(dir, {"TARVIK_SENSORS_CONF=" + bad}));
+    const ToolOutcome noRule =
+        RunTarvikIn(dir, {"udev-rule"}, ConfigurationEnvironment({"TARVIK_SENSORS_CONF=" + bad}));
     EXPECT_EQ(noRule.status, 1);
     EXPECT_EQ(noRule.out, "");
     EXPECT_EQ(noRule.err, "tarvik: " + bad +

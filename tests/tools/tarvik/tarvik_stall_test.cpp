@@ -102,7 +102,7 @@ std::vector<Arrival> CaptureWithStalls(const TempDir& dir, const std::vector<std
     while (readUntil(Clock::now() + 5s)) {
     }
     close(pipeFds[0]);
-    EXPECT_EQ(testing::WaitForExit(pid, 10s), std::optional<int>(0));
+    EXPECT_EQ(testing::WaitForExit(pid, 10s), std::optional<int>(128 + SIGINT));
     return arrivals;
 }
 

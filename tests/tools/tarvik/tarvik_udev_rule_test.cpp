@@ -8,6 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tools/tarvik/commands/commands.h"
+#include "tools/tarvik/program_run.h"
 #include "tools/tarvik/udev_rule.h"
 
 namespace tarvik::cli {
@@ -64,14 +65,16 @@ TEST(TarvikUdevRuleTest, InstallWritesTheRuleAndTellsUdevWithFixedArguments) {
     ASSERT_EQ(::chmod(udevadm.c_str(), 0755), 0);
     const std::string rule = (dir / kInstalledUdevRuleName).string();
 
-    const Outcome outcome = RunUdevRule(true, UdevInstallation{dir.Path(), udevadm, true});
+    const Outcome outcome =
+        RunUdevRule(true, UdevInstallation{dir.Path(), udevadm, true, RunProgram});
     EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
     EXPECT_EQ(outcome.out, "wrote " + rule + "\nran " + udevadm + " control --reload\nran " +
                                udevadm + " trigger --subsystem-match=hidraw\n");
     EXPECT_EQ(ReadBytes(rule), ReadBytes(TARVIK_PACKAGED_UDEV_RULE));
     EXPECT_EQ(ReadBytes(dir / "runs"), "control --reload\ntrigger --subsystem-match=hidraw\n");
 
-    const Outcome failing = RunUdevRule(true, UdevInstallation{dir.Path(), "/bin/false", true});
+    const Outcome failing =
+        RunUdevRule(true, UdevInstallation{dir.Path(), "/bin/false", true, RunProgram});
     EXPECT_EQ(failing.status, kExitFailure);
     EXPECT_EQ(failing.err, "tarvik: /bin/false control --reload exited with status 1\n");
 }
@@ -80,7 +83,8 @@ TEST(TarvikUdevRuleTest, AnInstallThatFailsLeavesNothingBehind) {
     TempDir dir;
     const std::filesystem::path rule = dir / kInstalledUdevRuleName;
     std::filesystem::create_directory(rule);
-    const Outcome outcome = RunUdevRule(true, UdevInstallation{dir.Path(), "/bin/true", true});
+    const Outcome outcome =
+        RunUdevRule(true, UdevInstallation{dir.Path(), "/bin/true", true, RunProgram});
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.err,
               "tarvik: cannot write the udev rule '" + rule.string() + "': Is a directory\n");
@@ -90,7 +94,8 @@ TEST(TarvikUdevRuleTest, AnInstallThatFailsLeavesNothingBehind) {
 
 TEST(TarvikUdevRuleTest, WithoutRootInstallSaysWhatToRunAndWritesNothing) {
     TempDir dir;
-    const Outcome outcome = RunUdevRule(true, UdevInstallation{dir.Path(), "udevadm", false});
+    const Outcome outcome =
+        RunUdevRule(true, UdevInstallation{dir.Path(), "udevadm", false, RunProgram});
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,

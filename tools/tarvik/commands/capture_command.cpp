@@ -10,11 +10,9 @@
 #include "system/printable_text.h"
 #include "system/utf8_path.h"
 #include "tools/tarvik/commands/commands.h"
-#include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/output_file.h"
-#include "tools/tarvik/progress_line.h"
+#include "tools/tarvik/sampling_run.h"
 #include "tools/tarvik/sensor_lookup.h"
-#include "tools/tarvik/sensor_presence.h"
 #include "tools/tarvik/stop_signals.h"
 #include "tools/tarvik/stream_opening.h"
 #include "tools/tarvik/stream_run.h"
@@ -94,26 +92,22 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
         session.SetRecording(true);
     }
 
-    SensorPresence presence(services, invocation.serial);
     // Without a count the run has no length, and shows no time left.
     const std::int64_t count = invocation.count.value_or(std::numeric_limits<std::int64_t>::max());
-    const std::chrono::milliseconds period(trace::kTickPeriodMs);
-    ProgressLine progress(
-        console.err,
-        invocation.outputPath && ShowsProgress(console.errIsTerminal, Duration(count, period)));
-    std::error_code writeError;
-    std::int64_t reports = 0;  // measured and written
-    session.BeginRun();
-    const auto step = [&] {
-        if (StopSignals::StopRequested()) {
-            return false;
-        }
-        if (!presence.StillPresent()) {
+    SamplingRun run;
+    run.period = std::chrono::milliseconds(trace::kTickPeriodMs);
+    run.count = count;
+    run.tickLimit = std::numeric_limits<std::int64_t>::max();  // a tick may take several reports
+    run.item = "report";
+    run.outputName = invocation.outputPath ? ReportLogName(*invocation.outputPath) : "";
+    run.begin = [&] { session.BeginRun(); };
+    run.tick = [&](bool stillPresent, std::int64_t taken) {
+        if (!stillPresent) {
             session.SetSensorGone(true);
         }
-        const trace::MeasurementTick tick = session.Tick(ReportsStillWanted(count, reports));
+        const trace::MeasurementTick tick = session.Tick(ReportsStillWanted(count, taken));
         if (tick.sensorGone) {
-            return false;
+            return SamplingTick::SensorGone();
         }
         if (!invocation.outputPath) {
             for (const trace::MeasuredReport& report : tick.reports) {
@@ -123,39 +117,19 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
         }
         TellLoss(console, tick.lostReports);
         if (tick.recordFailure) {
-            writeError = tick.recordFailure;
-            return false;
+            return SamplingTick::WriteFailed(tick.recordFailure);
         }
-        reports += static_cast<std::int64_t>(tick.reports.size());
-        progress.Update(reports, Duration(count - reports, period),
-                        std::chrono::steady_clock::now());
-        return console.out && reports < count;
+        return SamplingTick::Took(static_cast<std::int64_t>(tick.reports.size()));
     };
-    RunCountedTicks(period, std::numeric_limits<std::int64_t>::max(), step);
-    progress.Finish(reports);
-
-    if (invocation.outputPath) {
-        if (!writeError) {
-            writeError = liveFile.EndBlock();
+    run.close = [&](bool writeFailed) {
+        if (!invocation.outputPath) {
+            return std::error_code();
         }
+        const std::error_code endError = writeFailed ? std::error_code() : liveFile.EndBlock();
         const std::error_code closeError = liveFile.Close();
-        if (!writeError) {
-            writeError = closeError;
-        }
-        if (writeError) {
-            return FileProblem(console,
-                               "writing " + ReportLogName(*invocation.outputPath) + " failed",
-                               writeError);
-        }
-    }
-    if (session.SensorGone()) {
-        return SensorWentAway(console, invocation.serial, reports, "report");
-    }
-    if (!console.out && StopSignals::StopRequested()) {
-        // The reader of the lines stalled, and the signal ended the wait for it.
-        return StopSignals::InterruptedStatus();
-    }
-    return console.out ? kExitSuccess : kExitFailure;
+        return endError ? endError : closeError;
+    };
+    return RunSampling(services, invocation, console, run);
 }
 
 }  // namespace tarvik::cli

@@ -8,11 +8,10 @@
 #include "system/printable_text.h"
 #include "system/utf8_path.h"
 #include "tools/tarvik/commands/commands.h"
-#include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/output_file.h"
-#include "tools/tarvik/progress_line.h"
+#include "tools/tarvik/sampling_run.h"
 #include "tools/tarvik/sensor_lookup.h"
-#include "tools/tarvik/sensor_presence.h"
+#include "tools/tarvik/stop_signals.h"
 
 namespace tarvik::cli {
 
@@ -54,6 +53,8 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
                         kExitFailure);
     }
 
+    // Before the file is made, so that Ctrl+C from now on ends it properly.
+    const StopSignals stopSignals;
     recorder::RecordingSession session(connection);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
@@ -70,54 +71,37 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
         }
     }
 
-    // A sensor that does not answer shows in the lines, as in the recorder; one that was
-    // unplugged ends the run.
+    // A sensor that does not answer gives no line, as in the recorder; one that was unplugged
+    // ends the run.
     static_cast<void>(SendModeReport(connection.Command(), 0));
-    SensorPresence presence(services, invocation.serial);
-    const std::int64_t count = invocation.count.value_or(1);
-    ProgressLine progress(
-        console.err, invocation.outputPath && ShowsProgress(console.errIsTerminal,
-                                                            Duration(count, invocation.interval)));
-    std::error_code writeError;
-    bool sensorGone = false;
-    std::int64_t samples = 0;  // taken and written
-    RunCountedTicks(invocation.interval, count, [&] {
-        if (!presence.StillPresent()) {
-            sensorGone = true;
-            return false;
+    SamplingRun run;
+    run.period = invocation.interval;
+    run.count = invocation.count.value_or(1);
+    run.tickLimit = run.count;  // one sample a tick
+    run.item = "sample";
+    run.outputName = invocation.outputPath ? RecordFileName(*invocation.outputPath) : "";
+    run.tick = [&](bool stillPresent, std::int64_t) {
+        if (!stillPresent) {
+            return SamplingTick::SensorGone();
         }
         const recorder::RecordingTick tick = session.Tick();
         if (!tick.sampled) {
-            return true;  // a sensor that did not answer gives no line
+            return SamplingTick::Took(0);
         }
         if (invocation.outputPath) {
-            writeError = tick.writeFailure;
-            if (writeError) {
-                return false;
+            if (tick.writeFailure) {
+                return SamplingTick::WriteFailed(tick.writeFailure);
             }
-            ++samples;
-            progress.Update(samples, Duration(count - samples, invocation.interval),
-                            std::chrono::steady_clock::now());
-            return true;
+            return SamplingTick::Took(1);
         }
         console.out << recorder::BuildRecordLine(tick.record, recorder::RecordLineStyle::Console)
                     << std::flush;
-        ++samples;
-        return static_cast<bool>(console.out);
-    });
-    progress.Finish(samples);
-    if (!writeError) {
-        writeError = session.CloseRecordFile();
-    }
-
-    if (writeError) {
-        return FileProblem(console, "writing " + RecordFileName(*invocation.outputPath) + " failed",
-                           writeError);
-    }
-    if (sensorGone) {
-        return SensorWentAway(console, invocation.serial, samples, "sample");
-    }
-    return console.out ? kExitSuccess : kExitFailure;
+        return SamplingTick::Took(1);
+    };
+    run.close = [&](bool writeFailed) {
+        return writeFailed ? std::error_code() : session.CloseRecordFile();
+    };
+    return RunSampling(services, invocation, console, run);
 }
 
 }  // namespace tarvik::cli

@@ -5,6 +5,7 @@
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/sensor_presence.h"
+#include "tools/tarvik/stop_signals.h"
 #include "tools/tarvik/stream_opening.h"
 #include "tools/tarvik/stream_run.h"
 #include "trace/core/live_record_file.h"
@@ -21,6 +22,8 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
         return *status;
     }
 
+    // From here on Ctrl+C, SIGTERM and SIGHUP end the run with 128 plus the signal's number.
+    const StopSignals stopSignals;
     // The session as capture uses it, with nothing to record: it takes every report once.
     trace::LiveRecordFile noFile;
     trace::MeasurementSession session(nullptr, noFile);
@@ -45,10 +48,15 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
         reports += static_cast<std::int64_t>(tick.reports.size());
         return console.out && reports < count;
     };
-    RunCountedTicks(std::chrono::milliseconds(trace::kTickPeriodMs),
-                    std::numeric_limits<std::int64_t>::max(), step);
+    const bool stopped =
+        RunCountedTicks(std::chrono::milliseconds(trace::kTickPeriodMs),
+                        std::numeric_limits<std::int64_t>::max(), step, StopSignals::StopRequested);
     if (sensorGone) {
         return SensorWentAway(console, invocation.serial, reports, "report");
+    }
+    // Also when the reader of the lines stalled, and the signal ended the wait for it.
+    if (stopped || (!console.out && StopSignals::StopRequested())) {
+        return StopSignals::InterruptedStatus();
     }
     return console.out ? kExitSuccess : kExitFailure;
 }

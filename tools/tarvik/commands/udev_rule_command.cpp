@@ -3,7 +3,6 @@
 #include "report_log/whole_file_write.h"
 #include "sensor/identifiers_in_force.h"
 #include "tools/tarvik/commands/commands.h"
-#include "tools/tarvik/program_run.h"
 #include "tools/tarvik/udev_rule.h"
 
 namespace tarvik::cli {
@@ -42,7 +41,10 @@ int UdevRuleCommand(const Invocation& invocation, const Console& console,
     console.out << "wrote " << path.string() << '\n' << std::flush;
     for (const std::vector<std::string>& command : {reload, trigger}) {
         const std::string text = command[0] + " " + command[1] + " " + command[2];
-        if (const std::optional<std::string> problem = RunProgram(command)) {
+        const std::optional<std::string> problem =
+            installation.run ? installation.run(command)
+                             : std::optional<std::string>("cannot be started (no way to run it)");
+        if (problem) {
             return Complain(console, text + " " + *problem, kExitFailure);
         }
         console.out << "ran " << text << '\n' << std::flush;
