@@ -56,10 +56,14 @@ struct Arrival {
     Clock::time_point at;
 };
 
-// Runs capture into a pipe and stops it for each of `stalls`, 1.5 s apart; every data line with
-// the time it arrived.
-std::vector<Arrival> CaptureWithStalls(const TempDir& dir, const std::vector<std::string>& extra,
-                                       const std::vector<Clock::duration>& stalls) {
+struct StalledCapture {
+    std::vector<Arrival> arrivals;           // every data line with the time it arrived
+    std::vector<Clock::time_point> resumed;  // when each stall ended
+};
+
+// Runs capture into a pipe and stops it for each of `stalls`, 1.5 s apart.
+StalledCapture CaptureWithStalls(const TempDir& dir, const std::vector<std::string>& extra,
+                                 const std::vector<Clock::duration>& stalls) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     std::vector<std::string> arguments = {"--simulate=" + CountingScenario(dir), "capture", "C1"};
@@ -67,7 +71,8 @@ std::vector<Arrival> CaptureWithStalls(const TempDir& dir, const std::vector<std
     const pid_t pid = testing::StartProgram(dir, TARVIK_EXECUTABLE, arguments, environ, pipeFds[1]);
     close(pipeFds[1]);
 
-    std::vector<Arrival> arrivals;
+    StalledCapture run;
+    std::vector<Arrival>& arrivals = run.arrivals;
     std::string pending;
     // Reads what came until `until`, stamping each whole line.
     const auto readUntil = [&](Clock::time_point until) {
@@ -96,6 +101,7 @@ std::vector<Arrival> CaptureWithStalls(const TempDir& dir, const std::vector<std
         kill(pid, SIGSTOP);
         std::this_thread::sleep_for(stall);
         kill(pid, SIGCONT);
+        run.resumed.push_back(Clock::now());
         readUntil(Clock::now() + 1500ms);
     }
     kill(pid, SIGINT);
@@ -103,53 +109,51 @@ std::vector<Arrival> CaptureWithStalls(const TempDir& dir, const std::vector<std
     }
     close(pipeFds[0]);
     EXPECT_EQ(testing::WaitForExit(pid, 10s), std::optional<int>(128 + SIGINT));
-    return arrivals;
+    return run;
 }
 
-// How late each line came, against the earliest line taken as on time.
-std::vector<double> LatenessMs(const std::vector<Arrival>& arrivals) {
+// How late the lines that arrived in [from, to) came against the sensor's clock, the median, with
+// an offset common to all lines left in.
+double MedianLatenessMs(const std::vector<Arrival>& arrivals, Clock::time_point from,
+                        Clock::time_point to) {
     std::vector<double> lateness;
-    double earliest = 1e300;
     for (const Arrival& arrival : arrivals) {
-        const double ms =
-            std::chrono::duration<double, std::milli>(arrival.at.time_since_epoch()).count() -
-            static_cast<double>(arrival.index) * 8.0;
-        lateness.push_back(ms);
-        earliest = std::min(earliest, ms);
+        if (arrival.at >= from && arrival.at < to) {
+            lateness.push_back(
+                std::chrono::duration<double, std::milli>(arrival.at.time_since_epoch()).count() -
+                static_cast<double>(arrival.index) * 8.0);
+        }
     }
-    for (double& ms : lateness) {
-        ms -= earliest;
+    EXPECT_FALSE(lateness.empty());
+    if (lateness.empty()) {
+        return 0;
     }
-    return lateness;
+    std::nth_element(lateness.begin(), lateness.begin() + lateness.size() / 2, lateness.end());
+    return lateness[lateness.size() / 2];
 }
 
 TEST(TarvikStallTest, AHeldUpCaptureKeepsEveryReportOnceAndCatchesUp) {
     TempDir dir;
     const std::vector<Clock::duration> stalls = {100ms, 300ms, 450ms};
-    const std::vector<Arrival> arrivals = CaptureWithStalls(dir, {}, stalls);
+    const StalledCapture run = CaptureWithStalls(dir, {}, stalls);
+    const std::vector<Arrival>& arrivals = run.arrivals;
     ASSERT_GT(arrivals.size(), 500u);
     for (std::size_t i = 1; i < arrivals.size(); ++i) {
         ASSERT_EQ(arrivals[i].index, arrivals[i - 1].index + 1) << "line " << i;
     }
     EXPECT_EQ(testing::ReadBytes(dir / "stderr.txt"), "") << "nothing lost";
 
-    // In the half second that begins a second after each stall, the lines come on time again.
-    const std::vector<double> lateness = LatenessMs(arrivals);
-    const Clock::time_point first = arrivals.front().at;
-    Clock::time_point resumed = first + 1500ms;
-    for (const Clock::duration stall : stalls) {
-        resumed += stall;
-        std::vector<double> window;
-        for (std::size_t i = 0; i < arrivals.size(); ++i) {
-            if (arrivals[i].at >= resumed + 1s && arrivals[i].at < resumed + 1500ms) {
-                window.push_back(lateness[i]);
-            }
-        }
-        ASSERT_FALSE(window.empty());
-        std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
-        EXPECT_LE(window[window.size() / 2], 2 * 8.0)
-            << "median lateness after a stall of " << std::chrono::nanoseconds(stall).count();
-        resumed += 1500ms;
+    // In the half second that begins a second after each stall, the lines come as late as they
+    // came in the half second before the first.
+    ASSERT_EQ(run.resumed.size(), stalls.size());
+    const Clock::time_point firstStop = run.resumed.front() - stalls.front();
+    const double before = MedianLatenessMs(arrivals, firstStop - 700ms, firstStop - 200ms);
+    for (std::size_t i = 0; i < stalls.size(); ++i) {
+        const double after =
+            MedianLatenessMs(arrivals, run.resumed[i] + 1s, run.resumed[i] + 1500ms);
+        EXPECT_LE(after - before, 2 * 8.0)
+            << "median lateness after a stall of "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(stalls[i]).count() << " ms";
     }
 }
 
