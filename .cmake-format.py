@@ -6,7 +6,7 @@ with section("parse"):
     additional_commands = {
         "tarvik_add_test": {
             "pargs": 1,
-            "flags": ["WIDGETS"],
+            "flags": ["WIDGETS", "SERIAL"],
             "kwargs": {
                 "TIMEOUT": 1,
                 "SOURCES": "*",
