@@ -1,6 +1,9 @@
 #include "tools/tarvik/stoppable_output.h"
 
-// Drain, the part that writes, is the system's (stoppable_output_posix.cpp, _windows.cpp).
+#include <string_view>
+
+// Drain and CutPartialLine, the parts that touch the file, are the system's
+// (stoppable_output_posix.cpp, _windows.cpp).
 namespace tarvik::cli {
 
 std::streambuf::int_type StoppableOutput::overflow(int_type c) {
@@ -14,9 +17,17 @@ std::streambuf::int_type StoppableOutput::overflow(int_type c) {
     return traits_type::not_eof(c);
 }
 
+void StoppableOutput::NoteWritten(const char* from, const char* to) {
+    const std::string_view written(from, static_cast<std::size_t>(to - from));
+    const std::size_t lineEnd = written.rfind('\n');
+    bytesSinceLineEnd_ = lineEnd == std::string_view::npos ? bytesSinceLineEnd_ + written.size()
+                                                           : written.size() - lineEnd - 1;
+}
+
 void StoppableOutput::NoteWriteFailure(std::error_code failure) {
     if (!writeFailure_) {
         writeFailure_ = failure;
+        CutPartialLine();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/tarvik/stoppable_output.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,12 +39,27 @@ bool StoppableOutput::Drain() {
             NoteWriteFailure(system::LastError());
             break;
         }
-        next += written > 0 ? written : 0;
+        if (written > 0) {
+            NoteWritten(next, next + written);
+            next += written;
+        }
     }
     const bool all = next == end;
     // What could not be written is dropped, so a later flush does not wait for it again.
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return all;
+}
+
+void StoppableOutput::CutPartialLine() {
+    struct stat file {};
+    if (bytesSinceLineEnd_ == 0 || ::fstat(fd_, &file) != 0 || !S_ISREG(file.st_mode)) {
+        return;
+    }
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end >= 0 && static_cast<std::uint64_t>(end) >= bytesSinceLineEnd_) {
+        // Best effort: the write's failure is told whatever happens here.
+        static_cast<void>(::ftruncate(fd_, end - static_cast<off_t>(bytesSinceLineEnd_)));
+    }
 }
 
 }  // namespace tarvik::cli

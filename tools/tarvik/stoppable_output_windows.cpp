@@ -1,4 +1,5 @@
 #include <io.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,12 +23,25 @@ bool StoppableOutput::Drain() {
                                          : std::make_error_code(std::errc::io_error));
             break;
         }
+        NoteWritten(next, next + written);
         next += written;
     }
     const bool all = next == end;
     // What could not be written is dropped, so a later flush does not wait for it again.
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return all;
+}
+
+void StoppableOutput::CutPartialLine() {
+    struct _stat64 file {};
+    if (bytesSinceLineEnd_ == 0 || ::_fstat64(fd_, &file) != 0 || (file.st_mode & _S_IFREG) == 0) {
+        return;
+    }
+    const __int64 end = ::_lseeki64(fd_, 0, SEEK_CUR);
+    if (end >= 0 && static_cast<std::uint64_t>(end) >= bytesSinceLineEnd_) {
+        // Best effort: the write's failure is told whatever happens here.
+        static_cast<void>(::_chsize_s(fd_, end - static_cast<__int64>(bytesSinceLineEnd_)));
+    }
 }
 
 }  // namespace tarvik::cli

@@ -299,6 +299,23 @@ TEST(TarvikProgramTest, AStandardOutputWithoutRoomEndsTheRunWithTheSystemsWordsA
     ::close(full);
 }
 
+// A file that may grow no further fails the write as a full disk does, in the middle of a line.
+TEST(TarvikProgramTest, AFileOutputThatCannotGrowIsCutBackToItsLastWholeLine) {
+    TempDir dir;
+    const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
+    for (const char* command : {"capture", "stream"}) {
+        SCOPED_TRACE(command);
+        const std::string run = std::string("trap '' XFSZ; ulimit -f 1; exec '") +
+                                TARVIK_EXECUTABLE + "' " + simulate + " " + command +
+                                " B1 --count 400";
+        const ToolOutcome outcome = Finish(dir, StartProgram(dir, "/bin/sh", {"-c", run}));
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "tarvik: writing standard output failed: File too large\n");
+        ASSERT_FALSE(outcome.out.empty());
+        EXPECT_TRUE(outcome.out.ends_with("\n")) << outcome.out.size() << " bytes";
+    }
+}
+
 TEST(TarvikProgramTest, CaptureRefusesAnOutputThatIsNoRegularFileBeforeTouchingTheSensor) {
     TempDir dir;
     const std::string simulate = "--simulate=" + WriteFile(dir, "scenario.json", kScenario);
