@@ -25,8 +25,11 @@ StreamDrain::Take StreamDrain::TakeReports(std::size_t mostReports) {
     take.fresh = ReadStreamReport(stream_, reportLength_, buffer_, platform::kReadTimeout);
     taken_.push_back(DecodeStreamSample(buffer_));
     if (take.fresh) {
-        while (taken_.size() < mostReports &&
-               ReadStreamReport(stream_, reportLength_, buffer_, std::chrono::milliseconds(0))) {
+        while (taken_.size() < mostReports) {
+            if (!ReadStreamReport(stream_, reportLength_, buffer_, std::chrono::milliseconds(0))) {
+                take.emptiedQueue = true;
+                break;
+            }
             taken_.push_back(DecodeStreamSample(buffer_));
         }
     }

@@ -24,6 +24,9 @@ class StreamDrain {
         std::span<const StreamSample> reports;
         // False when the wait brought no report (a silent sensor, a failed read).
         bool fresh = false;
+        // The take ended because nothing more was queued, not at its limit: what the sensor
+        // made until now is either taken or lost.
+        bool emptiedQueue = false;
     };
 
     StreamDrain();

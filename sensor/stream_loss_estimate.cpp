@@ -19,19 +19,27 @@ void StreamLossEstimate::Restart(Clock::time_point now) {
     last_ = now;
     since_ = now;
     counted_ = 0;
+    pending_ = 0;
 }
 
-std::uint64_t StreamLossEstimate::Account(Clock::time_point now, std::size_t taken) {
+std::uint64_t StreamLossEstimate::Account(Clock::time_point now, std::size_t taken,
+                                          bool emptiedQueue) {
+    pending_ += taken;
+    if (!emptiedQueue) {
+        return 0;
+    }
+    const std::uint64_t reports = pending_;
+    pending_ = 0;
     const Clock::duration elapsed = now - last_;
     last_ = now;
     const auto made = static_cast<std::uint64_t>(elapsed.count() > 0 ? elapsed / period_ : 0);
-    if (made > taken + kJitterReports) {
+    if (made > reports + kJitterReports) {
         // Counting starts again after the gap, which the reports no longer span.
         since_ = now;
         counted_ = 0;
-        return made - taken - kJitterReports;
+        return made - reports - kJitterReports;
     }
-    counted_ += taken;
+    counted_ += reports;
     if (now - since_ >= kLearningSpan && counted_ > 0) {
         period_ = std::max<Clock::duration>((now - since_) / static_cast<Clock::rep>(counted_),
                                             Clock::duration(1));

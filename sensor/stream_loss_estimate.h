@@ -20,16 +20,18 @@ class StreamLossEstimate {
     void Restart(Clock::time_point now);
 
     // A take at `now` brought `taken` reports. Returns how many the sensor made since the last
-    // take (or restart) that were not among them, at the least; 0 when the reports account for
-    // the time.
-    std::uint64_t Account(Clock::time_point now, std::size_t taken);
+    // take that emptied its queue (or the restart) that were not among the reports taken since,
+    // at the least; 0 when the reports account for the time. A take that stopped at its limit
+    // left the rest queued: it is counted, and the time is accounted at the next that empties.
+    std::uint64_t Account(Clock::time_point now, std::size_t taken, bool emptiedQueue);
 
     // The sensor's period as learned so far.
     Clock::duration Period() const { return period_; }
 
   private:
     Clock::duration period_;
-    Clock::time_point last_;     // the last take or restart
+    Clock::time_point last_;     // the last take that emptied the queue, or the restart
+    std::uint64_t pending_ = 0;  // reports taken since `last_`
     Clock::time_point since_;    // where the reports counted for the period begin
     std::uint64_t counted_ = 0;  // reports taken since `since_`
 };

@@ -20,7 +20,7 @@ std::uint64_t Follow(StreamLossEstimate& losses, Clock::time_point& now, Clock::
         owed += 8ms;
         const auto made = static_cast<std::size_t>(owed / period);
         owed -= static_cast<Clock::rep>(made) * period;
-        told += losses.Account(now, made);
+        told += losses.Account(now, made, true);
     }
     return told;
 }
@@ -38,7 +38,7 @@ TEST(StreamLossEstimateTest, LateTicksThatTakeAllTheirReportsLoseNothing) {
         EXPECT_EQ(Follow(losses, now, c.period, 5s), 0u);
         // The queue held everything the sensor made while the tick was away.
         now += c.stall;
-        EXPECT_EQ(losses.Account(now, static_cast<std::size_t>(c.stall / c.period)), 0u)
+        EXPECT_EQ(losses.Account(now, static_cast<std::size_t>(c.stall / c.period), true), 0u)
             << c.period.count() << " ns, stalled " << c.stall.count() << " ns";
         EXPECT_EQ(Follow(losses, now, c.period, 1s), 0u);
     }
@@ -52,10 +52,31 @@ TEST(StreamLossEstimateTest, AGapTheQueueCouldNotHoldIsToldAtTheLeastOnce) {
         Follow(losses, now, period, 5s);
         now += 1s;
         const auto made = static_cast<std::uint64_t>(1s / period);  // 125 or 111
-        const std::uint64_t told = losses.Account(now, 64);
+        const std::uint64_t told = losses.Account(now, 64, true);
         EXPECT_LE(told, made - 64);
         EXPECT_GE(told, made - 64 - 2);
         EXPECT_EQ(Follow(losses, now, period, 1s), 0u) << "told once";
+    }
+}
+
+// A run that wants one more report takes one although more are queued: no loss until a take
+// that empties the queue shows one, counting what the capped takes brought.
+TEST(StreamLossEstimateTest, ATakeStoppedAtItsLimitLeftTheRestQueued) {
+    struct Case {
+        Clock::duration stall;
+        std::size_t queuedAfter;  // what the queue held after the stall
+        std::uint64_t lost;
+    };
+    for (const Case& c : {Case{450ms, 56, 0}, Case{1s, 64, 125 - 64 - 1}}) {
+        StreamLossEstimate losses(8ms);
+        Clock::time_point now{};
+        losses.Restart(now);
+        Follow(losses, now, 8ms, 5s);
+        now += c.stall;
+        EXPECT_EQ(losses.Account(now, 1, false), 0u);
+        EXPECT_EQ(losses.Account(now, 10, false), 0u);
+        EXPECT_EQ(losses.Account(now, c.queuedAfter - 11, true), c.lost)
+            << "stalled " << c.stall.count() << " ns";
     }
 }
 

@@ -44,7 +44,7 @@ MeasurementTick MeasurementSession::Tick(std::size_t mostReports) {
     const StreamDrain::Take take = drain_.TakeReports(mostReports);
     const auto now = StreamLossEstimate::Clock::now();
     if (take.fresh) {
-        tick.lostReports = losses_.Account(now, take.reports.size());
+        tick.lostReports = losses_.Account(now, take.reports.size(), take.emptiedQueue);
     } else {
         losses_.Restart(now);  // the sensor was silent; nobody missed its reports
     }
