@@ -25,7 +25,12 @@ cmake --preset windows "${launcher[@]}" \
     -Dhidapi_DIR="$PWD/build/windows-deps/hidapi/lib/cmake/hidapi"
 cmake --build --preset windows -j "$jobs"
 echo "== Windows suites under Wine"
-ctest --preset windows -j "$jobs"
+if ! ctest --preset windows -j "$jobs"; then
+    # Wine now and then fails to start a program at all (no output, a few milliseconds). A test
+    # that fails again, alone, is a real failure.
+    echo "== The failed tests again, one at a time"
+    ctest --preset windows --rerun-failed --output-on-failure
+fi
 
 linux_tarvik=build/default/tools/tarvik/tarvik
 if [[ ! -x $linux_tarvik ]]; then
