@@ -54,4 +54,12 @@ int OutputExists(const Console& console, const std::string& path) {
                     kExitUsage);
 }
 
+int CannotMakeOutput(const Console& console, const std::string& path, std::string_view failure,
+                     std::error_code error) {
+    if (error == std::errc::file_exists) {
+        return OutputExists(console, path);
+    }
+    return FileProblem(console, failure, error);
+}
+
 }  // namespace tarvik::cli

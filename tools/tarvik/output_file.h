@@ -29,4 +29,10 @@ std::error_code WriteOutputFile(const Invocation& invocation, std::string_view t
 // The message for an output file that exists; returns kExitUsage.
 int OutputExists(const Console& console, const std::string& path);
 
+// The message for an output file that could not be made or written, `failure` naming what
+// failed ("cannot create the report log 'x.csv'"): one that appeared since the first look is
+// refused as OutputExists() does, else the system's reason is given. Returns the exit status.
+int CannotMakeOutput(const Console& console, const std::string& path, std::string_view failure,
+                     std::error_code error);
+
 }  // namespace tarvik::cli

@@ -24,8 +24,8 @@ struct SamplingTick {
     static SamplingTick SensorGone() { return {0, {}, true}; }
 };
 
-// The part of capture and record after the sensor is open and the output made: a counted tick
-// that asks the sensor's presence, the progress line, the output's close, and the exit status
+// The part of capture, record and stream after the sensor is open and the output made: a counted
+// tick that asks the sensor's presence, the progress line, the output's close, and the exit status
 // (the output's failure, a sensor that went away, 128 plus the signal that cut the run short,
 // else standard output's state). The caller's StopSignals lives throughout.
 struct SamplingRun {

@@ -13,8 +13,8 @@
 #include "tools/tarvik/output_file.h"
 #include "tools/tarvik/sampling_run.h"
 #include "tools/tarvik/sensor_lookup.h"
+#include "tools/tarvik/sensor_opening.h"
 #include "tools/tarvik/stop_signals.h"
-#include "tools/tarvik/stream_opening.h"
 #include "tools/tarvik/stream_run.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
@@ -64,8 +64,8 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     }
     DeviceConnection connection;
     SensorListEntry sensor;
-    if (const auto status =
-            OpenSensorStream(services, invocation.serial, console, connection, sensor)) {
+    if (const auto status = OpenNamedSensor(services, invocation.serial, console, SensorOpening(),
+                                            connection, sensor)) {
         return *status;
     }
 
@@ -79,15 +79,12 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
         std::error_code error = liveFile.Create(system::PathFromUtf8(path),
                                                 HeaderFor(sensor, invocation.serial, connection),
                                                 ExistingOutput(invocation));
-        if (error == std::errc::file_exists) {
-            return OutputExists(console, path);
-        }
         if (!error) {
             error = liveFile.BeginBlock();
         }
         if (error) {
             liveFile.Close();
-            return FileProblem(console, "cannot create " + ReportLogName(path), error);
+            return CannotMakeOutput(console, path, "cannot create " + ReportLogName(path), error);
         }
         session.SetRecording(true);
     }

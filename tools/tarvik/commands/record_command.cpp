@@ -11,6 +11,7 @@
 #include "tools/tarvik/output_file.h"
 #include "tools/tarvik/sampling_run.h"
 #include "tools/tarvik/sensor_lookup.h"
+#include "tools/tarvik/sensor_opening.h"
 #include "tools/tarvik/stop_signals.h"
 
 namespace tarvik::cli {
@@ -28,29 +29,25 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     if (const auto refused = RefuseExistingOutput(invocation, console)) {
         return *refused;
     }
-    const std::optional<SensorListEntry> sensor = FindSensor(services, invocation.serial);
-    if (!sensor) {
-        return NoSuchSensor(console, invocation.serial);
-    }
-    if (sensor->product != IdentifiersInForce().trkprim) {
+    // Opened as the recorder opens it: its command interface is slot 1 whatever the order.
+    SensorOpening opening;
+    opening.placement = Placement::ByOutputReportLength;
+    opening.neededSlot = DeviceConnection::kCommandSlot;
+    opening.neededInterface = "command";
+    opening.refuse = [&](const SensorListEntry& sensor) -> std::optional<int> {
+        if (sensor.product == IdentifiersInForce().trkprim) {
+            return std::nullopt;
+        }
         return Complain(console,
                         "the sensor " + system::Quoted(invocation.serial) + " is a " +
-                            ModelName(sensor->product) + "; record reads TRKPRIM sensors only",
+                            ModelName(sensor.product) + "; record reads TRKPRIM sensors only",
                         kExitFailure);
-    }
-
-    // Opened as the recorder opens it: its command interface is slot 1 whatever the order.
+    };
     DeviceConnection connection;
-    if (const auto failure =
-            OpenSensor(services, connection, sensor->serial, IdentifiersInForce().trkprim,
-                       Placement::ByOutputReportLength)) {
-        return CannotOpenSensor(console, invocation.serial, *failure);
-    }
-    if (!CanExchangeReports(connection.Command())) {
-        return Complain(console,
-                        "the command interface of the sensor " + system::Quoted(invocation.serial) +
-                            " cannot be opened",
-                        kExitFailure);
+    SensorListEntry sensor;
+    if (const auto status =
+            OpenNamedSensor(services, invocation.serial, console, opening, connection, sensor)) {
+        return *status;
     }
 
     // Before the file is made, so that Ctrl+C from now on ends it properly.
@@ -58,13 +55,9 @@ int RecordCommand(platform::DeviceServices& services, const Invocation& invocati
     recorder::RecordingSession session(connection);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
-        const std::error_code error =
-            recorder::RecordFile::Create(system::PathFromUtf8(path), ExistingOutput(invocation));
-        if (error == std::errc::file_exists) {
-            return OutputExists(console, path);
-        }
-        if (error) {
-            return FileProblem(console, "cannot create " + RecordFileName(path), error);
+        if (const std::error_code error = recorder::RecordFile::Create(
+                system::PathFromUtf8(path), ExistingOutput(invocation))) {
+            return CannotMakeOutput(console, path, "cannot create " + RecordFileName(path), error);
         }
         if (const std::error_code error = session.OpenRecordFile(system::PathFromUtf8(path))) {
             return FileProblem(console, "cannot open " + RecordFileName(path), error);

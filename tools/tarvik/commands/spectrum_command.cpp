@@ -62,13 +62,9 @@ int SpectrumCommand(const Invocation& invocation, const Console& console) {
         spectrum::SpectrumCsv(log.spectrum, invocation.density ? spectrum::Quantity::Density
                                                                : spectrum::Quantity::Amplitude);
     if (invocation.outputPath) {
-        const std::error_code error = WriteOutputFile(invocation, csv);
-        if (error == std::errc::file_exists) {
-            return OutputExists(console, *invocation.outputPath);
-        }
-        if (error) {
-            return FileProblem(console, "cannot write " + system::Quoted(*invocation.outputPath),
-                               error);
+        if (const std::error_code error = WriteOutputFile(invocation, csv)) {
+            const std::string& path = *invocation.outputPath;
+            return CannotMakeOutput(console, path, "cannot write " + system::Quoted(path), error);
         }
     } else {
         console.out << csv << std::flush;

@@ -3,10 +3,9 @@
 #include <limits>
 
 #include "tools/tarvik/commands/commands.h"
-#include "tools/tarvik/counted_ticks.h"
-#include "tools/tarvik/sensor_presence.h"
+#include "tools/tarvik/sampling_run.h"
+#include "tools/tarvik/sensor_opening.h"
 #include "tools/tarvik/stop_signals.h"
-#include "tools/tarvik/stream_opening.h"
 #include "tools/tarvik/stream_run.h"
 #include "trace/core/live_record_file.h"
 #include "trace/core/measurement_session.h"
@@ -17,8 +16,8 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
                   const Console& console) {
     DeviceConnection connection;
     SensorListEntry sensor;
-    if (const auto status =
-            OpenSensorStream(services, invocation.serial, console, connection, sensor)) {
+    if (const auto status = OpenNamedSensor(services, invocation.serial, console, SensorOpening(),
+                                            connection, sensor)) {
         return *status;
     }
 
@@ -28,37 +27,28 @@ int StreamCommand(platform::DeviceServices& services, const Invocation& invocati
     trace::LiveRecordFile noFile;
     trace::MeasurementSession session(nullptr, noFile);
     session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
-    SensorPresence presence(services, invocation.serial);
-    bool sensorGone = false;
     const std::int64_t count = invocation.count.value_or(1);
-    std::int64_t reports = 0;
-    session.BeginRun();
-    const auto step = [&] {
-        if (!presence.StillPresent()) {
-            sensorGone = true;
-            return false;
+    SamplingRun run;
+    run.period = std::chrono::milliseconds(trace::kTickPeriodMs);
+    run.count = count;
+    run.tickLimit = std::numeric_limits<std::int64_t>::max();  // a tick may take several reports
+    run.item = "report";
+    run.begin = [&] { session.BeginRun(); };
+    run.tick = [&](bool stillPresent, std::int64_t taken) {
+        if (!stillPresent) {
+            return SamplingTick::SensorGone();
         }
-        const trace::MeasurementTick tick = session.Tick(ReportsStillWanted(count, reports));
+        const trace::MeasurementTick tick = session.Tick(ReportsStillWanted(count, taken));
         for (const trace::MeasuredReport& report : tick.reports) {
             console.out << report.counts.x << '\t' << report.counts.y << '\t' << report.counts.z
                         << '\n';
         }
         console.out << std::flush;
         TellLoss(console, tick.lostReports);
-        reports += static_cast<std::int64_t>(tick.reports.size());
-        return console.out && reports < count;
+        return SamplingTick::Took(static_cast<std::int64_t>(tick.reports.size()));
     };
-    const bool stopped =
-        RunCountedTicks(std::chrono::milliseconds(trace::kTickPeriodMs),
-                        std::numeric_limits<std::int64_t>::max(), step, StopSignals::StopRequested);
-    if (sensorGone) {
-        return SensorWentAway(console, invocation.serial, reports, "report");
-    }
-    // Also when the reader of the lines stalled, and the signal ended the wait for it.
-    if (stopped || (!console.out && StopSignals::StopRequested())) {
-        return StopSignals::InterruptedStatus();
-    }
-    return console.out ? kExitSuccess : kExitFailure;
+    run.close = [](bool) { return std::error_code(); };
+    return RunSampling(services, invocation, console, run);
 }
 
 }  // namespace tarvik::cli
