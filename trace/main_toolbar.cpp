@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "trace/box_tool_tip.h"
+#include "trace/button_overflow.h"
 #include "trace/command_ids.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
@@ -51,14 +52,13 @@ CMainToolBar::CMainToolBar(const CommandActions& actions, QWidget* parent)
       boxFont_(ui::FontOfPointSize(QStringLiteral("MS Sans Serif"), 6)) {
     setObjectName(QStringLiteral("129"));
     setIconSize(kButtonPicture);
-    addActions({actions.newView, actions.open, actions.save});
-    addSeparator();
-    addActions({actions.showSettings, actions.recordFile, actions.showDetails, actions.showSpectrum,
-                actions.startStop});
-    addSeparator();
-    addActions({actions.screenshot, actions.about});
-    addSeparator();
     AddBoxes();
+    overflow_ = new ButtonOverflow(*this,
+                                   {{actions.newView, actions.open, actions.save},
+                                    {actions.showSettings, actions.recordFile, actions.showDetails,
+                                     actions.showSpectrum, actions.startStop},
+                                    {actions.screenshot, actions.about}},
+                                   this->actions().back());
     ShowNoSettings();
 }
 

@@ -10,8 +10,11 @@ class QComboBox;
 
 namespace tarvik::trace {
 
+class ButtonOverflow;
+
 // The main toolbar: the command buttons, then the sensor, range and bandwidth boxes, which it
-// owns. Each box carries its command number as object name.
+// owns. Each box carries its command number as object name. Where the bar is too narrow, buttons
+// move into the menu of a button before the boxes, so the boxes stay on the bar.
 class CMainToolBar final : public QToolBar {
     Q_OBJECT
 
@@ -31,6 +34,8 @@ class CMainToolBar final : public QToolBar {
 
     void SetBoxesEnabled(bool enabled);
 
+    const ButtonOverflow& Overflow() const { return *overflow_; }
+
   private:
     void AddBoxes();
 
@@ -38,6 +43,7 @@ class CMainToolBar final : public QToolBar {
     QComboBox* sensorBox_ = nullptr;
     QComboBox* rangeBox_ = nullptr;
     QComboBox* bandwidthBox_ = nullptr;
+    ButtonOverflow* overflow_ = nullptr;
     bool listsSettings_ = false;
 };
 

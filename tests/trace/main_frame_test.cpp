@@ -33,6 +33,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
 #include "trace/about_dlg.h"
+#include "trace/button_overflow.h"
 #include "trace/command_ids.h"
 #include "trace/detail_dlg.h"
 #include "trace/main_toolbar.h"
@@ -275,6 +276,8 @@ TEST_F(ScriptedFrameTest, TheWindowSizeStaysWithinItsLimits) {
 
 TEST_F(ScriptedFrameTest, TheToolbarHoldsItsButtonsInOrderThenTheThreeBoxes) {
     Create(bus);
+    frame->resize(CMainFrame::kMaximumSize);
+    QCoreApplication::processEvents();
     QStringList order;
     for (const QAction* action : Bar().actions()) {
         order << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
@@ -313,6 +316,34 @@ TEST_F(ScriptedFrameTest, TheToolbarHoldsItsButtonsInOrderThenTheThreeBoxes) {
         EXPECT_TRUE(place.box->toolTip().startsWith("<b>Information:</b>"));
         EXPECT_TRUE(place.box->toolTip().endsWith(place.tip)) << place.box->toolTip().toStdString();
     }
+}
+
+// From the narrowest window to the widest the boxes stay whole on the bar; the buttons that
+// leave it are in the menu before them, so every button is still there, in its order.
+TEST_F(ScriptedFrameTest, AtEveryWidthTheBoxesStayOnTheBarAndEveryButtonIsReachable) {
+    Create(bus);
+    const auto buttons = [this] {
+        QStringList names;
+        for (const QAction* action : Bar().actions() + Bar().Overflow().Overflowing()) {
+            if (!action->objectName().isEmpty()) {
+                names << action->objectName();
+            }
+        }
+        return names;
+    };
+    const QStringList all{"57600", "57601", "57603", "32782", "32783",
+                          "32779", "32786", "32784", "32785", "57664"};
+    for (const int width : {800, 850, 900, 1000, 1100, 1150, 1200, 1280}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 640);
+        QCoreApplication::processEvents();
+        for (const QComboBox* box : {SensorBox(), RangeBox(), BandwidthBox()}) {
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_TRUE(Bar().rect().contains(QRect(box->mapTo(&Bar(), QPoint()), box->size())));
+        }
+        EXPECT_EQ(buttons(), all);
+    }
+    EXPECT_TRUE(Bar().Overflow().Overflowing().isEmpty()) << "the widest window shows them all";
 }
 
 TEST_F(ScriptedFrameTest, EveryCommandCarriesItsTextsShortcutAndPlace) {
