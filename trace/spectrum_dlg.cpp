@@ -1,4 +1,5 @@
 #include "trace/spectrum_dlg.h"
+#include "system/vector_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "system/vector_state.h"
 #include "trace/core/report_store.h"
 #include "trace/core/spectrum_span.h"
 #include "trace/spectrum_csv_command.h"
@@ -170,6 +172,7 @@ void CSpectrumDlg::Analyse() {
         worker_->Post(std::move(request));
         return;
     }
+    system::ClearUpperVectorState();  // the window's paints (QImage::fill) leave it dirty
     copied_.resize(span.count);
     store_.CopyBlocks(span.firstIndex, copied_, blocks_);
     if (!welch_ || welch_->SegmentLength() != segment) {

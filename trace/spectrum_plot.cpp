@@ -1,4 +1,5 @@
 #include "trace/spectrum_plot.h"
+#include "system/vector_state.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -153,6 +154,7 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         }
         const auto& values = result.amplitude[axis];
         fractions_.resize(values.size());
+        system::ClearUpperVectorState();  // the fill and the curves before leave it dirty
         valueAxis.FractionsOf(values, fractions_);
         curve_.resize(static_cast<qsizetype>(values.size()));
         for (std::size_t bin = 0; bin < values.size(); ++bin) {
