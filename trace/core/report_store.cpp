@@ -21,7 +21,11 @@ void ReportStore::Push(const report_log::Report& report) {
     (*ring_)[oldest_] = report;
     oldest_ = oldest_ + 1 == report_log::kReportStoreSize ? 0 : oldest_ + 1;
     ++end_;
-    DropOldStartsLocked();
+    // Inline for the tick: a start rarely scrolls out.
+    firstReal_ = std::max(firstReal_, FirstPosition());
+    if (startsCount_ > 0 && starts_[startsBegin_] <= firstReal_) {
+        DropOldStartsLocked();
+    }
 }
 
 void ReportStore::BeginBlock() {
