@@ -1,8 +1,7 @@
 #include "report_log/report_log_data_lines.h"
 
+#include "report_log/data_line_walker.h"
 #include "report_log/report_log_error.h"
-#include "report_log/report_log_format.h"
-#include "report_log/report_log_line.h"
 
 namespace tarvik::report_log {
 
@@ -22,32 +21,9 @@ std::error_code ForEachDataLine(const std::filesystem::path& path, const DataLin
 }
 
 std::error_code ForEachDataLine(system::Utf16LineReader& lines, const DataLineVisitor& visit) {
-    bool inside = false;
-    bool blockStart = false;
-    ReportLogLine line;
-    while (const auto piece = lines.NextPiece()) {
-        line.Add(piece->units);
-        if (!piece->endsLine) {
-            continue;
-        }
-        if (line.IsBoth(kEndMarker, kBeginMarker)) {
-            // Earlier versions wrote the next BEGIN right behind an END.
-            inside = true;
-            blockStart = true;
-        } else {
-            if (line.Is(kEndMarker)) {
-                inside = false;
-            } else if (inside) {
-                visit(line.AsReport(), blockStart);
-                blockStart = false;
-            }
-            if (line.Is(kBeginMarker)) {
-                // Outside a block it opens one; inside, it was a data line of that block.
-                blockStart = blockStart || !inside;
-                inside = true;
-            }
-        }
-        line.Clear();
+    DataLineWalker walker(lines);
+    while (const std::optional<DataLine> data = walker.Next()) {
+        visit(data->report, data->blockStart);
     }
     return lines.Error();
 }

@@ -13,6 +13,8 @@ class ReportLogErrorCategory : public std::error_category {
         switch (static_cast<ReportLogError>(value)) {
             case ReportLogError::NotARegularFile:
                 return "It is not a regular file.";
+            case ReportLogError::ChangedSinceIndexed:
+                return "It has changed since its overview was made.";
         }
         return "Unknown report log error.";
     }

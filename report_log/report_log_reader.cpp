@@ -8,11 +8,8 @@
 
 namespace tarvik::report_log {
 
-namespace {
-
-// `walk` calls its visitor for each data line and returns why the file could not be read to its
-// end.
-ReportLogReading Gather(const std::function<std::error_code(const DataLineVisitor&)>& walk) {
+ReportLogReading GatherReportLog(
+    const std::function<std::error_code(const DataLineVisitor&)>& walk) {
     ReportLogReading reading;
     reading.reports = std::make_unique<ReportArray>();
     ReportArray& reports = *reading.reports;
@@ -44,15 +41,15 @@ ReportLogReading Gather(const std::function<std::error_code(const DataLineVisito
     return reading;
 }
 
-}  // namespace
-
 ReportLogReading ReadReportLogFile(const std::filesystem::path& path, HeldFile held) {
-    return Gather([&](const DataLineVisitor& visit) { return ForEachDataLine(path, visit, held); });
+    return GatherReportLog(
+        [&](const DataLineVisitor& visit) { return ForEachDataLine(path, visit, held); });
 }
 
 ReportLogReading ReadReportLogBytes(std::string_view bytes) {
     system::Utf16LineReader lines = system::Utf16LineReader::FromBytes(bytes);
-    return Gather([&](const DataLineVisitor& visit) { return ForEachDataLine(lines, visit); });
+    return GatherReportLog(
+        [&](const DataLineVisitor& visit) { return ForEachDataLine(lines, visit); });
 }
 
 std::string NoReportsFoundMessage(const std::filesystem::path& path) {

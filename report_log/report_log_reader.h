@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "report_log/report.h"
+#include "report_log/report_log_data_lines.h"
 #include "system/utf16_line_reader.h"
 
 // Open's side of the report log file. Files come from anywhere, so nothing in them is trusted:
@@ -51,6 +53,11 @@ ReportLogReading ReadReportLogFile(const std::filesystem::path& path,
 
 // The same for the file's bytes in memory.
 ReportLogReading ReadReportLogBytes(std::string_view bytes);
+
+// The reading of the data lines that `walk` visits, as ReadReportLogFile makes it of a file's;
+// `walk` returns why it could not go to its end.
+ReportLogReading GatherReportLog(
+    const std::function<std::error_code(const DataLineVisitor&)>& walk);
 
 // The warning Open shows (application title as caption) when the file has more data lines
 // than the store holds.

@@ -38,9 +38,15 @@ enum class FileKind { Regular, Folder, Other };
 struct FileFacts {
     FileKind kind = FileKind::Other;
     std::uint64_t size = 0;
+    // The last change to the file's data, in the system's own unit (ns since 1970 on POSIX, 100 ns
+    // since 1601 on Windows): only ever compared with another of the same system.
+    std::int64_t modified = 0;
 };
 
 std::error_code FactsOfOpenFile(int fd, FileFacts& facts);
+
+// Moves the file position of `fd` to `offset` bytes from the start.
+std::error_code SeekTo(int fd, std::uint64_t offset);
 
 // One read of at most `size` bytes: how many came (0 at the end), or -1 with `error` set.
 std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, std::error_code& error);

@@ -53,6 +53,15 @@ std::error_code FactsOfOpenFile(int fd, FileFacts& facts) {
                  : S_ISDIR(status.st_mode) ? FileKind::Folder
                                            : FileKind::Other;
     facts.size = static_cast<std::uint64_t>(status.st_size);
+    facts.modified =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return {};
+}
+
+std::error_code SeekTo(int fd, std::uint64_t offset) {
+    if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        return LastError();
+    }
     return {};
 }
 

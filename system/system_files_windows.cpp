@@ -83,6 +83,16 @@ std::error_code FactsOfOpenFile(int fd, FileFacts& facts) {
                                                                                 : FileKind::Regular;
     facts.size =
         static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+    facts.modified = static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32 |
+        information.ftLastWriteTime.dwLowDateTime);
+    return {};
+}
+
+std::error_code SeekTo(int fd, std::uint64_t offset) {
+    if (::_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
+        return LastError();
+    }
     return {};
 }
 

@@ -20,7 +20,8 @@ Utf16LineReader Utf16LineReader::FromBytes(std::string_view bytes, std::size_t m
 }
 
 Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
-                                          std::size_t maxLineUnits, HeldFile held) {
+                                          std::size_t maxLineUnits, HeldFile held,
+                                          std::uint64_t startOffset) {
     std::error_code error;
     UniqueFd fd = OpenFile(path, FileOpening::Read, error);
     if (!fd.IsOpen()) {
@@ -30,12 +31,16 @@ Utf16LineReader Utf16LineReader::FromFile(const std::filesystem::path& path,
     if (held == HeldFile::Refuse && (error = LockFile(fd.Get(), FileLock::Shared))) {
         return Utf16LineReader({}, UniqueFd(), error, maxLineUnits);
     }
-    return Utf16LineReader({}, std::move(fd), {}, maxLineUnits);
+    if (startOffset > 0 && (error = SeekTo(fd.Get(), startOffset))) {
+        return Utf16LineReader({}, UniqueFd(), error, maxLineUnits);
+    }
+    return Utf16LineReader({}, std::move(fd), {}, maxLineUnits, startOffset);
 }
 
 Utf16LineReader::Utf16LineReader(std::string_view bytes, UniqueFd fd, std::error_code error,
-                                 std::size_t maxLineUnits)
+                                 std::size_t maxLineUnits, std::uint64_t startOffset)
     : unread_(bytes),
+      unreadOffset_(startOffset),
       fd_(std::move(fd)),
       error_(error),
       maxLineUnits_(std::max<std::size_t>(maxLineUnits, 2)),
@@ -72,8 +77,10 @@ std::optional<Utf16LineReader::Piece> Utf16LineReader::NextPiece() {
         }
         anyUnit = anyUnit || taken > 0;
         unread_.remove_prefix(2 * taken);
+        unreadOffset_ += 2 * taken;
         if (lineEnd) {
             unread_.remove_prefix(2);
+            unreadOffset_ += 2;
             if (length > 0 && piece[length - 1] == u'\r') {
                 --length;
             }

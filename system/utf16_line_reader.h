@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,10 +39,12 @@ class Utf16LineReader {
                                      std::size_t maxLineUnits = kDefaultMaxLineUnits);
 
     // A file that cannot be opened, or that a writer holds locked (unless `held` says to read
-    // it: the writer is this program), gives no lines and Error() tells why.
+    // it: the writer is this program), gives no lines and Error() tells why. Reading begins
+    // `startOffset` bytes into the file, where a line begins.
     static Utf16LineReader FromFile(const std::filesystem::path& path,
                                     std::size_t maxLineUnits = kDefaultMaxLineUnits,
-                                    HeldFile held = HeldFile::Refuse);
+                                    HeldFile held = HeldFile::Refuse,
+                                    std::uint64_t startOffset = 0);
 
     Utf16LineReader(const Utf16LineReader&) = delete;
     Utf16LineReader& operator=(const Utf16LineReader&) = delete;
@@ -53,12 +56,17 @@ class Utf16LineReader {
     // Why the file could not be opened or read to its end; none for bytes in memory.
     std::error_code Error() const { return error_; }
 
+    // Where in the text (bytes from its start) the next piece begins: after a piece that ended
+    // a line, where the next line begins.
+    std::uint64_t Offset() const { return unreadOffset_ - (crHeldBack_ ? 2 : 0); }
+
   private:
     Utf16LineReader(std::string_view bytes, system::UniqueFd fd, std::error_code error,
-                    std::size_t maxLineUnits);
+                    std::size_t maxLineUnits, std::uint64_t startOffset = 0);
     bool Refill();
 
-    std::string_view unread_;  // the caller's bytes, or the part of buffer_ not yet read
+    std::string_view unread_;     // the caller's bytes, or the part of buffer_ not yet read
+    std::uint64_t unreadOffset_;  // where unread_ begins in the text
     std::string buffer_;
     system::UniqueFd fd_;  // none once the file is read to its end
     std::error_code error_;
