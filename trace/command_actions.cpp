@@ -61,6 +61,11 @@ CommandActions MakeCommandActions(QObject* owner) {
                                    {kShowSpectrumCommand, "Show spectrum",
                                     "Show the vibration spectrum for all axis", "Show spectrum"},
                                    ShowSpectrum),
+        .showOverview =
+            MakeAction(owner,
+                       {kShowOverviewCommand, "Show overview",
+                        "Show the whole logfile and load a part of it", "Show overview"},
+                       ShowOverview),
         .showSettings = MakeAction(owner,
                                    {kShowSettingsCommand, "Show settings", "Show settings",
                                     "Show settings for axis and scale"},

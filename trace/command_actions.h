@@ -17,6 +17,7 @@ struct CommandActions {
     QAction* about;
     QAction* showDetails;
     QAction* showSpectrum;
+    QAction* showOverview;
     QAction* showSettings;
     QAction* recordFile;
     QAction* startStop;

@@ -19,5 +19,6 @@ inline constexpr int kRecordFileCommand = 32783;
 inline constexpr int kStartStopCommand = 32784;
 inline constexpr int kScreenshotCommand = 32785;
 inline constexpr int kShowSpectrumCommand = 32786;
+inline constexpr int kShowOverviewCommand = 32787;
 
 }  // namespace tarvik::trace

@@ -111,6 +111,7 @@ void CMainFrame::ConnectCommands() {
     connect(actions_.showSettings, &QAction::triggered, view_, &CQuavern10View::OnShowSettings);
     connect(actions_.showDetails, &QAction::triggered, view_, &CQuavern10View::OnShowDetails);
     connect(actions_.showSpectrum, &QAction::triggered, view_, &CQuavern10View::OnShowSpectrum);
+    connect(actions_.showOverview, &QAction::triggered, view_, &CQuavern10View::OnShowOverview);
     connect(actions_.screenshot, &QAction::triggered, view_, &CQuavern10View::OnScreenshot);
     connect(toolBar_->SensorBox(), &QComboBox::activated, view_, &CQuavern10View::OnSetDevice);
     connect(toolBar_->RangeBox(), &QComboBox::activated, view_, &CQuavern10View::OnSetRange);

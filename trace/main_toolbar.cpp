@@ -56,7 +56,7 @@ CMainToolBar::CMainToolBar(const CommandActions& actions, QWidget* parent)
     overflow_ = new ButtonOverflow(*this,
                                    {{actions.newView, actions.open, actions.save},
                                     {actions.showSettings, actions.recordFile, actions.showDetails,
-                                     actions.showSpectrum, actions.startStop},
+                                     actions.showSpectrum, actions.showOverview, actions.startStop},
                                     {actions.screenshot, actions.about}},
                                    this->actions().back());
     ShowNoSettings();

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "trace/display/axis_colours.h"
 #include "ui/disk_picture.h"
 
 namespace tarvik::trace {
@@ -14,9 +15,9 @@ constexpr int kPictureWidth = 24;
 constexpr int kPictureHeight = 23;
 
 // The trace colours of the view, so the pictures speak its language.
-const QColor kXTrace(192, 0, 0);
-const QColor kYTrace(0, 100, 0);
-const QColor kZTrace(0, 0, 255);
+const QColor kXTrace(kAxisColours[0]);
+const QColor kYTrace(kAxisColours[1]);
+const QColor kZTrace(kAxisColours[2]);
 const QColor kOutline(60, 60, 60);
 
 void DrawSheet(QPainter& painter) {
@@ -94,6 +95,20 @@ void DrawShowSpectrum(QPainter& painter) {
     }
 }
 
+void DrawShowOverview(QPainter& painter) {
+    // A long envelope: min and max per column in the X trace's colour.
+    painter.setPen(QPen(kXTrace, 1.0));
+    const double heights[] = {3, 5, 4, 8, 4, 3, 6, 3, 4, 9, 5, 3, 4, 6, 4, 3, 5, 4, 3};
+    for (int column = 0; column < 19; ++column) {
+        const double x = 2.5 + column;
+        painter.drawLine(QPointF(x, 12.5 - heights[column]), QPointF(x, 12.5 + heights[column]));
+    }
+    // The part the view holds, framed.
+    painter.setPen(QPen(kOutline, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(12.5, 1.5, 6, 21));
+}
+
 void DrawStartStop(QPainter& painter) {
     painter.setPen(QPen(QColor(0, 90, 0), 1.0));
     painter.setBrush(QColor(40, 170, 40));
@@ -154,6 +169,9 @@ QPixmap DrawToolbarPicture(ToolbarPicture picture) {
             break;
         case ToolbarPicture::ShowSpectrum:
             DrawShowSpectrum(painter);
+            break;
+        case ToolbarPicture::ShowOverview:
+            DrawShowOverview(painter);
             break;
         case ToolbarPicture::StartStop:
             DrawStartStop(painter);

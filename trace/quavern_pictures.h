@@ -13,6 +13,7 @@ enum class ToolbarPicture {
     RecordFile,    // a sheet with a red recording dot
     ShowDetails,   // an axis between its minimum and maximum marks
     ShowSpectrum,  // spectrum bars in the traces' colours
+    ShowOverview,  // a long trace envelope under a magnifier's frame
     StartStop,     // a start triangle beside a stop square
     Screenshot,    // a camera
     About,         // a question mark

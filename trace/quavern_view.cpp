@@ -17,6 +17,7 @@
 #include "trace/display/label_font.h"
 #include "trace/display/trace_drawing.h"
 #include "trace/display/trace_surface.h"
+#include "trace/overview_dlg.h"
 #include "trace/report_log_dialogs.h"
 #include "trace/screenshot_command.h"
 #include "trace/sensor_settings.h"
@@ -60,6 +61,7 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
       tools_(new CToolsDlg(this)),
       detail_(new CDetailDlg(this)),
       spectrum_(new CSpectrumDlg(store_, prompts_, this)),
+      overview_(new COverviewDlg(store_, this)),
       surface_(MakeTraceSurface()),
       labels_(MakeLabelFont()) {
     // Every pass covers the whole client area, so nothing is erased first.
@@ -68,6 +70,7 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
     // frame's largest height follows from this one.
     setMaximumSize(surface_.size());
     connect(tools_, &CToolsDlg::SettingsChanged, this, qOverload<>(&QWidget::update));
+    connect(overview_, &COverviewDlg::SpanWanted, this, &CQuavern10View::LoadLogSpan);
 }
 
 CQuavern10View::~CQuavern10View() {
@@ -243,6 +246,7 @@ void CQuavern10View::StartMeasuring() {
     host_.SetPaneText(kMessagePane, QString::fromLatin1(kIdlePaneText));
     measuring_ = true;
     spectrum_->SetMeasuring(true);
+    overview_->SetMeasuring(true);
     const unsigned run = ++run_;
     tick_.Start(std::chrono::milliseconds(kTickPeriodMs),
                 [this, run, minMaxResets = detail_->Resets()] { SampleTick(run, minMaxResets); });
@@ -264,6 +268,7 @@ void CQuavern10View::StopMeasuring() {
     spectrum_->SetMeasuring(false);
     AnnounceShownSpan();
     const std::error_code endFailure = liveFile_.EndBlock();
+    overview_->SetMeasuring(false);
     Apply(ViewEvent::MeasuringStopped);
     // The reports since the last frame, and the cursor line.
     update();
@@ -328,6 +333,7 @@ void CQuavern10View::OnFileNew() {
     const std::error_code closeFailure = liveFile_.Close();
     session_.ResetCounters();
     spectrum_->StoreChanged();
+    overview_->ShowStore();
     AnnounceShownSpan();
     update();
     if (closeFailure) {
@@ -361,6 +367,9 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     store_.Replace(std::move(reading.reports), reading.blockStarts);
     zero_ = {};
     spectrum_->StoreChanged();
+    overview_->ShowLog(path, ownLiveFile);
+    overview_->SetHeldSpan(
+        0, std::min<std::uint64_t>(reading.dataLines, report_log::kReportStoreSize));
     AnnounceShownSpan();
     update();
     if (reading.NoReports()) {
@@ -402,6 +411,7 @@ void CQuavern10View::OnRecordFile() {
     }
     store_.Clear();
     spectrum_->StoreChanged();
+    overview_->ShowLog(chosen->path, true);
     session_.ResetCounters();
     session_.SetRecording(true);
     host_.SetPaneText(kRecordPane, QString::fromStdString(RecordFilePaneText(chosen->chosen)));
@@ -423,6 +433,34 @@ void CQuavern10View::OnShowDetails() {
 
 void CQuavern10View::OnShowSpectrum() {
     spectrum_->ShowWithoutActivating();
+}
+
+void CQuavern10View::OnShowOverview() {
+    overview_->ShowWithoutActivating();
+}
+
+// As Open puts a file of just those reports in place, the newest at the live position.
+void CQuavern10View::LoadLogSpan(std::uint64_t last) {
+    if (measuring_.load()) {
+        overview_->TellLoadRefused();
+        return;
+    }
+    const std::uint64_t count = std::min<std::uint64_t>(last + 1, report_log::kReportStoreSize);
+    const std::uint64_t first = last + 1 - count;
+    report_log::ReportLogReading reading = overview_->ReadSpan(first, count);
+    if (reading.error) {
+        prompts_.ShowMessage(window(),
+                             OpenFailureText(overview_->LogPath().value_or(""), reading.error),
+                             kAppTitle, ui::MessageButtons::Ok, ui::MessageIcon::Stop);
+        return;
+    }
+    store_.Replace(std::move(reading.reports), reading.blockStarts);
+    zero_ = {};
+    spectrum_->StoreChanged();
+    overview_->SetHeldSpan(first, count);
+    viewState_.ReturnLiveAtNextPass();
+    AnnounceShownSpan();
+    update();
 }
 
 // The surface holds the last pass; the command is disabled while measuring, so no pass runs

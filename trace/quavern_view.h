@@ -25,6 +25,7 @@
 namespace tarvik::trace {
 
 class CDetailDlg;
+class COverviewDlg;
 class CSpectrumDlg;
 class CToolsDlg;
 class ViewHost;
@@ -32,7 +33,7 @@ class ViewHost;
 // The view of the main window: holds the chosen sensor's connection, the report store, the live
 // record file and the measurement, and handles the commands that act on them. Draws the traces
 // on its surface and copies that to the screen; the mouse scrolls back and sets the cursor line.
-// Owns the three tool windows.
+// Owns the four tool windows.
 //
 // Threads: the tick runs the measurement session on a thread of its own; everything it has for
 // the windows (repaints, min/max changes, a stop, a record failure) reaches the UI thread queued,
@@ -58,6 +59,7 @@ class CQuavern10View final : public QWidget {
     CToolsDlg& ToolsDialog() const { return *tools_; }
     CDetailDlg& DetailDialog() const { return *detail_; }
     CSpectrumDlg& SpectrumDialog() const { return *spectrum_; }
+    COverviewDlg& OverviewDialog() const { return *overview_; }
 
     // Command handlers. An index is the position of the box entry the user picked.
     void OnSetDevice(int index);
@@ -72,7 +74,11 @@ class CQuavern10View final : public QWidget {
     void OnShowSettings();
     void OnShowDetails();
     void OnShowSpectrum();
+    void OnShowOverview();
     void OnScreenshot();
+    // The Overview's click: puts the span of up to 100,000 reports of its log that ends at
+    // report `last` in the store, as Open would a file of just them; refused while measuring.
+    void LoadLogSpan(std::uint64_t last);
 
     // Told when a change of the attached sensors drops the chosen sensor, or lists it again;
     // the next tick reads it, and Start refuses while it is gone.
@@ -126,6 +132,7 @@ class CQuavern10View final : public QWidget {
     CToolsDlg* tools_;  // child windows, made hidden with the view
     CDetailDlg* detail_;
     CSpectrumDlg* spectrum_;
+    COverviewDlg* overview_;
 
     RepaintClock repaintClock_{*this};
     TraceViewState viewState_;

@@ -1,5 +1,6 @@
 #include "trace/spectrum_plot.h"
 #include "system/vector_state.h"
+#include "trace/display/axis_colours.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +13,6 @@ namespace tarvik::trace {
 namespace {
 
 // The traces' colours: X red, Y green, Z blue.
-const std::array<QColor, 3> kAxisColours{QColor(192, 0, 0), QColor(0, 100, 0), QColor(0, 0, 255)};
 const std::array<QString, 3> kAxisNames{QStringLiteral("X"), QStringLiteral("Y"),
                                         QStringLiteral("Z")};
 const QColor kGrid(220, 220, 220);
@@ -163,7 +163,7 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         }
         // Plain lines: antialiased ones cost several times as much, four times a second.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(kAxisColours[axis], 1));
+        painter.setPen(QPen(QColor(kAxisColours[axis]), 1));
         painter.drawPolyline(curve_);
         painter.setRenderHint(QPainter::Antialiasing);
 
@@ -176,7 +176,7 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         // Above the peak, or below it where the plot's top leaves no room.
         const double side = tip.y() - 10 < area.top() ? 1.0 : -1.0;
         painter.setClipping(false);
-        painter.setBrush(kAxisColours[axis]);
+        painter.setBrush(QColor(kAxisColours[axis]));
         painter.drawPolygon(
             QPolygonF({tip, tip + QPointF(-5, 9 * side), tip + QPointF(5, 9 * side)}));
         const QString label = QStringLiteral("%1  %2 Hz  %3")

@@ -168,7 +168,8 @@ class FrameFixture : public ::testing::Test {
         const bool boxes = SensorBox()->isEnabled();
         EXPECT_EQ(RangeBox()->isEnabled(), boxes);
         EXPECT_EQ(BandwidthBox()->isEnabled(), boxes);
-        for (const QAction* always : {a.exit, a.showDetails, a.showSettings, a.showSpectrum}) {
+        for (const QAction* always :
+             {a.exit, a.showDetails, a.showSettings, a.showSpectrum, a.showOverview}) {
             EXPECT_TRUE(always->isEnabled()) << always->objectName().toStdString();
         }
         return {files, a.startStop->isEnabled(), boxes};
@@ -282,8 +283,8 @@ TEST_F(ScriptedFrameTest, TheToolbarHoldsItsButtonsInOrderThenTheThreeBoxes) {
     for (const QAction* action : Bar().actions()) {
         order << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     }
-    const QStringList buttons{"57600", "57601", "57603", "|",     "32782", "32783", "32779",
-                              "32786", "32784", "|",     "32785", "57664", "|"};
+    const QStringList buttons{"57600", "57601", "57603", "|", "32782", "32783", "32779",
+                              "32786", "32787", "32784", "|", "32785", "57664", "|"};
     ASSERT_EQ(order.size(), buttons.size() + 1);
     EXPECT_EQ(order.mid(0, buttons.size()), buttons);
     EXPECT_EQ(Bar().iconSize(), QSize(24, 23));
@@ -331,8 +332,8 @@ TEST_F(ScriptedFrameTest, AtEveryWidthTheBoxesStayOnTheBarAndEveryButtonIsReacha
         }
         return names;
     };
-    const QStringList all{"57600", "57601", "57603", "32782", "32783",
-                          "32779", "32786", "32784", "32785", "57664"};
+    const QStringList all{"57600", "57601", "57603", "32782", "32783", "32779",
+                          "32786", "32787", "32784", "32785", "57664"};
     for (const int width : {800, 850, 900, 1000, 1100, 1150, 1200, 1280}) {
         SCOPED_TRACE(width);
         frame->resize(width, 640);
@@ -376,6 +377,12 @@ TEST_F(ScriptedFrameTest, EveryCommandCarriesItsTextsShortcutAndPlace) {
          "Show spectrum",
          "Show the vibration spectrum for all axis",
          "Show spectrum",
+         {}},
+        {a.showOverview,
+         32787,
+         "Show overview",
+         "Show the whole logfile and load a part of it",
+         "Show overview",
          {}},
         {a.showSettings,
          32782,

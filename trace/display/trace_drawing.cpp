@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "trace/display/axis_colours.h"
 #include "trace/display/pixel_lines.h"
 
 namespace tarvik::trace {
@@ -68,9 +69,9 @@ void DrawTracePass(QImage& whole, const TracePass& pass, SecondMarkLabels& label
     const int height = pass.view.height();
     const AxisDisplaySettings& s = pass.settings;
     const std::array<AxisTrace, 3> axes{{
-        {s.showX, s.posX, pass.zeroPoints[0], qRgb(192, 0, 0), &report_log::Report::x},
-        {s.showY, s.posY, pass.zeroPoints[1], qRgb(0, 100, 0), &report_log::Report::y},
-        {s.showZ, s.posZ, pass.zeroPoints[2], qRgb(0, 0, 255), &report_log::Report::z},
+        {s.showX, s.posX, pass.zeroPoints[0], kAxisColours[0], &report_log::Report::x},
+        {s.showY, s.posY, pass.zeroPoints[1], kAxisColours[1], &report_log::Report::y},
+        {s.showZ, s.posZ, pass.zeroPoints[2], kAxisColours[2], &report_log::Report::z},
     }};
 
     whole.fill(kWhite);

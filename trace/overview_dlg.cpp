@@ -1,0 +1,201 @@
+#include "trace/overview_dlg.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+#include "report_log/report_log_error.h"
+#include "report_log/report_log_index_cache.h"
+#include "report_log/report_log_span.h"
+#include "trace/display/overview_envelope.h"
+#include "trace/overview_plot.h"
+#include "ui/dialog_units.h"
+
+namespace tarvik::trace {
+
+namespace {
+
+constexpr int kTemplateWidth = 420;
+constexpr int kTemplateHeight = 150;
+
+QString ProgressNote(std::uint64_t read, std::uint64_t total) {
+    const auto percent =
+        total == 0
+            ? 0
+            : static_cast<int>(100.0 * static_cast<double>(read) / static_cast<double>(total));
+    return QStringLiteral("Indexing the log: %1 %").arg(std::min(percent, 100));
+}
+
+}  // namespace
+
+COverviewDlg::COverviewDlg(const ReportStore& store, QWidget* parent)
+    : ToolWindow(parent, kTemplateId, QStringLiteral("Overview"), kTemplateWidth, kTemplateHeight),
+      store_(store),
+      plot_(new OverviewPlot(this)) {
+    const ui::DialogUnits units(font());
+    plot_->setObjectName(QString::number(kPlotId));
+    plot_->setGeometry(units.Rect(7, 7, 406, 136));
+    connect(plot_, &OverviewPlot::SpanWanted, this, &COverviewDlg::SpanWanted);
+    followTimer_.setInterval(kFollowPeriodMs);
+    connect(&followTimer_, &QTimer::timeout, this, &COverviewDlg::Follow);
+    ShowStore();
+}
+
+COverviewDlg::~COverviewDlg() {
+    worker_ = {};  // stops and joins before the members its results would reach go
+}
+
+void COverviewDlg::ShowLog(const std::filesystem::path& path, bool recordFile) {
+    path_ = path;
+    recordFile_ = recordFile;
+    log_.reset();
+    held_.reset();
+    plot_->ShowSource(0, {}, {});
+    StartIndexing();
+}
+
+void COverviewDlg::ShowStore() {
+    worker_ = {};
+    ++generation_;
+    indexing_ = false;
+    path_.reset();
+    log_.reset();
+    held_.reset();
+    StoreChanged();
+}
+
+void COverviewDlg::SetMeasuring(bool measuring) {
+    measuring_ = measuring;
+    if (measuring) {
+        followTimer_.start();
+        plot_->SetNote({});
+    } else {
+        followTimer_.stop();
+        Follow();  // what the last ticks added
+    }
+}
+
+void COverviewDlg::StoreChanged() {
+    if (path_) {
+        return;
+    }
+    ReportStore::BlockSnapshot snapshot = store_.SnapshotBlocks();
+    std::vector<std::uint64_t> starts(snapshot.blockStarts.begin(), snapshot.blockStarts.end());
+    std::shared_ptr<const report_log::ReportArray> reports = std::move(snapshot.reports);
+    plot_->ShowSource(report_log::kReportStoreSize, std::move(starts),
+                      [reports](std::uint64_t first, std::uint64_t count, int columns) {
+                          return EnvelopeOfReports(
+                              std::span(*reports).subspan(static_cast<std::size_t>(first),
+                                                          static_cast<std::size_t>(count)),
+                              columns);
+                      });
+    plot_->SetHeld(std::nullopt);
+}
+
+void COverviewDlg::SetHeldSpan(std::uint64_t first, std::uint64_t count) {
+    held_ = std::make_pair(first, count);
+    plot_->SetHeld(held_);
+}
+
+void COverviewDlg::TellLoadRefused() {
+    plot_->SetNote(QStringLiteral("Stop the measurement to load a span."));
+}
+
+report_log::ReportLogReading COverviewDlg::ReadSpan(std::uint64_t first, std::uint64_t count) {
+    if (!path_ || !log_) {
+        return {std::make_error_code(std::errc::no_such_file_or_directory), nullptr, {}, 0};
+    }
+    report_log::ReportLogReading reading =
+        report_log::ReadReportLogSpan(*path_, *log_, first, count);
+    if (reading.error == report_log::ReportLogError::ChangedSinceIndexed && !indexing_) {
+        StartIndexing();
+    }
+    return reading;
+}
+
+// A later pass starts from a copy of the index it extends; the shown one stays until the result.
+void COverviewDlg::StartIndexing() {
+    const std::uint64_t generation = ++generation_;
+    auto log = log_ ? std::make_shared<report_log::IndexedLog>(*log_)
+                    : std::make_shared<report_log::IndexedLog>();
+    indexing_ = true;
+    if (!log_) {
+        plot_->SetNote(ProgressNote(0, 1));
+    }
+    const std::filesystem::path path = *path_;
+    const bool cache = !recordFile_;
+    worker_ = std::jthread([this, generation, log, path, cache](std::stop_token stop) {
+        const auto progress = [&](std::uint64_t read, std::uint64_t total) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, read, total] {
+                    if (generation == generation_ && !log_) {
+                        plot_->SetNote(ProgressNote(read, total));
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        const std::error_code error =
+            cache ? report_log::LoadOrIndexReportLog(
+                        path, report_log::IndexCachePlacesOf(path, report_log::UserCacheFolder()),
+                        *log, stop, progress)
+                  : report_log::IndexReportLog(path, *log, stop, progress);
+        QMetaObject::invokeMethod(
+            this, [this, generation, log, error] { FinishIndexing(generation, log, error); },
+            Qt::QueuedConnection);
+    });
+}
+
+void COverviewDlg::FinishIndexing(std::uint64_t generation,
+                                  std::shared_ptr<report_log::IndexedLog> log,
+                                  std::error_code error) {
+    if (generation != generation_) {
+        return;  // an older request's
+    }
+    indexing_ = false;
+    if (error) {
+        plot_->SetNote(QStringLiteral("The log cannot be read: %1")
+                           .arg(QString::fromStdString(error.message())));
+        return;
+    }
+    const bool grew = log_ != nullptr;
+    log_ = std::move(log);
+    const report_log::ReportLogIndex& index = log_->index;
+    std::vector<std::uint64_t> starts;
+    for (const report_log::IndexedBlock& block : index.Blocks()) {
+        starts.push_back(block.first);
+    }
+    const auto source = [this](std::uint64_t first, std::uint64_t count, int columns) {
+        if (IndexSuffices(count, columns) || count > report_log::kReportStoreSize) {
+            return EnvelopeOfIndex(log_->index, first, count, columns);
+        }
+        const report_log::ReportLogReading reading = ReadSpan(first, count);
+        if (reading.error) {
+            return OverviewColumns(static_cast<std::size_t>(columns));
+        }
+        return EnvelopeOfReports(std::span(*reading.reports).last(reading.dataLines), columns);
+    };
+    if (grew) {
+        plot_->Grow(index.Reports(), std::move(starts));
+    } else {
+        plot_->ShowSource(index.Reports(), std::move(starts), source);
+        plot_->SetNote({});
+    }
+    if (recordFile_) {
+        // The store holds the newest reports of the file being written.
+        const std::uint64_t held =
+            std::min<std::uint64_t>(index.Reports(), report_log::kReportStoreSize);
+        SetHeldSpan(index.Reports() - held, held);
+    } else {
+        plot_->SetHeld(held_);
+    }
+}
+
+void COverviewDlg::Follow() {
+    if (!path_) {
+        StoreChanged();
+    } else if (recordFile_ && !indexing_) {
+        StartIndexing();
+    }
+}
+
+}  // namespace tarvik::trace
