@@ -246,12 +246,13 @@ std::error_code SaveIndexCache(const std::filesystem::path& log, const IndexCach
 
 std::error_code LoadOrIndexReportLog(const std::filesystem::path& log,
                                      const IndexCachePlaces& places, IndexedLog& indexed,
-                                     std::stop_token stop, const IndexProgress& progress) {
+                                     std::stop_token stop, const IndexProgress& progress,
+                                     system::Utf16LineReader::HeldFile held) {
     if (std::optional<IndexedLog> cached = LoadIndexCache(log, places)) {
         indexed = std::move(*cached);
         return {};
     }
-    if (const std::error_code error = IndexReportLog(log, indexed, stop, progress)) {
+    if (const std::error_code error = IndexReportLog(log, indexed, stop, progress, held)) {
         return error;
     }
     static_cast<void>(SaveIndexCache(log, places, indexed));  // slower next time, no more

@@ -33,8 +33,9 @@ std::error_code SaveIndexCache(const std::filesystem::path& log, const IndexCach
 
 // The index of the log from a valid cache, else made in one pass and cached (a cache that
 // cannot be written is no failure). Fails as IndexReportLog does.
-std::error_code LoadOrIndexReportLog(const std::filesystem::path& log,
-                                     const IndexCachePlaces& places, IndexedLog& indexed,
-                                     std::stop_token stop = {}, const IndexProgress& progress = {});
+std::error_code LoadOrIndexReportLog(
+    const std::filesystem::path& log, const IndexCachePlaces& places, IndexedLog& indexed,
+    std::stop_token stop = {}, const IndexProgress& progress = {},
+    system::Utf16LineReader::HeldFile held = system::Utf16LineReader::HeldFile::Read);
 
 }  // namespace tarvik::report_log

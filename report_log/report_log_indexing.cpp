@@ -83,10 +83,16 @@ bool OnlyGrew(int fd, const system::FileFacts& facts, const IndexedLog& log) {
 }  // namespace
 
 std::error_code IndexReportLog(const std::filesystem::path& path, IndexedLog& log,
-                               std::stop_token stop, const IndexProgress& progress) {
+                               std::stop_token stop, const IndexProgress& progress,
+                               system::Utf16LineReader::HeldFile held) {
     system::UniqueFd fd;
     system::FileFacts facts;
-    if (const std::error_code error = OpenLog(path, fd, facts)) {
+    std::error_code error = OpenLog(path, fd, facts);
+    // A file its writer holds is not finished: it counts as in use, as for Open.
+    if (!error && held == system::Utf16LineReader::HeldFile::Refuse) {
+        error = system::LockFile(fd.Get(), system::FileLock::Shared);
+    }
+    if (error) {
         log = {};
         return error;
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "report_log/report_log_index.h"
+#include "system/utf16_line_reader.h"
 
 namespace tarvik::report_log {
 
@@ -28,10 +29,13 @@ using IndexProgress = std::function<void(std::uint64_t read, std::uint64_t total
 // Brings `log` up to the file at `path` in one streaming pass, without locking it or changing
 // it: a file that only grew since `log` was made is read from the start of its last group on,
 // any other (replaced, truncated, rewritten; or `log` empty) from its start. A file that grows
-// meanwhile is indexed as far as it goes. Returns why the file could not be read, or
-// operation_canceled when `stop` was asked; then `log` is left empty.
-std::error_code IndexReportLog(const std::filesystem::path& path, IndexedLog& log,
-                               std::stop_token stop = {}, const IndexProgress& progress = {});
+// meanwhile is indexed as far as it goes; one that a writer holds locked is read only when
+// `held` says so. Returns why the file could not be read, or operation_canceled when `stop` was
+// asked; then `log` is left empty.
+std::error_code IndexReportLog(
+    const std::filesystem::path& path, IndexedLog& log, std::stop_token stop = {},
+    const IndexProgress& progress = {},
+    system::Utf16LineReader::HeldFile held = system::Utf16LineReader::HeldFile::Read);
 
 // Whether `log` is the index of the file as it is now (size and modification time).
 bool IndexIsCurrent(const std::filesystem::path& path, const IndexedLog& log);

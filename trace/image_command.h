@@ -4,7 +4,8 @@
 
 #include "trace/image_request.h"
 
-// quavern LOGFILE --image FILE: the picture the window would show after opening the log.
+// quavern LOGFILE --image FILE: the picture the window would show after opening the log; and
+// --overview-image FILE, the Overview window's picture of the whole log.
 namespace tarvik::trace {
 
 // What drawing the picture came to: the program's exit code, and what it tells on standard
@@ -18,5 +19,9 @@ struct ImageOutcome {
 // read, or that holds no reports, fails and writes no picture; more data lines than the store
 // holds are the warning, and the picture shows the ones Open keeps. Needs a QGuiApplication.
 ImageOutcome WriteImageOfReportLog(const ImageRequest& request);
+
+// quavern LOGFILE --overview-image FILE: the Overview of the whole log, indexed (and cached) as
+// the window indexes it. A log that cannot be read, or that holds no reports, fails as above.
+ImageOutcome WriteOverviewImageOfReportLog(const ImageRequest& request);
 
 }  // namespace tarvik::trace

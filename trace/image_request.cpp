@@ -8,6 +8,7 @@ namespace tarvik::trace {
 namespace {
 
 const QString kImage = QStringLiteral("image");
+const QString kOverviewImage = QStringLiteral("overview-image");
 const QString kViewSize = QStringLiteral("view-size");
 
 }  // namespace
@@ -18,29 +19,43 @@ QList<QCommandLineOption> ImageOptions() {
                                               "and write the picture to FILE, without opening a "
                                               "window; the format follows FILE's extension"),
                                QStringLiteral("FILE")),
+            QCommandLineOption(kOverviewImage,
+                               QStringLiteral("draw the Overview of the whole report log LOGFILE "
+                                              "and write the picture to FILE, without opening a "
+                                              "window; the format follows FILE's extension"),
+                               QStringLiteral("FILE")),
             QCommandLineOption(kViewSize,
-                               QStringLiteral("the view's size for --image, default %1x%2")
+                               QStringLiteral("the picture's size, default %1x%2 for --image and "
+                                              "%3x%4 for --overview-image")
                                    .arg(kDefaultImageViewSize.width())
-                                   .arg(kDefaultImageViewSize.height()),
+                                   .arg(kDefaultImageViewSize.height())
+                                   .arg(kDefaultOverviewImageSize.width())
+                                   .arg(kDefaultOverviewImageSize.height()),
                                QStringLiteral("WxH"))};
 }
 
 ImageRequestReading ReadImageRequest(const QHash<QString, QString>& options,
                                      const QString& logPath) {
-    if (!options.contains(kImage)) {
+    const bool overview = options.contains(kOverviewImage);
+    if (!options.contains(kImage) && !overview) {
         if (options.contains(kViewSize)) {
             return {std::nullopt, QStringLiteral("--view-size goes with --image")};
         }
         return {};
     }
-    const QString imagePath = options.value(kImage);
+    if (options.contains(kImage) && overview) {
+        return {std::nullopt, QStringLiteral("--image and --overview-image exclude each other")};
+    }
+    const QString option =
+        overview ? QStringLiteral("--overview-image") : QStringLiteral("--image");
+    const QString imagePath = options.value(overview ? kOverviewImage : kImage);
     if (imagePath.isEmpty()) {
-        return {std::nullopt, QStringLiteral("--image needs a file name")};
+        return {std::nullopt, QStringLiteral("%1 needs a file name").arg(option)};
     }
     if (logPath.isEmpty()) {
-        return {std::nullopt, QStringLiteral("--image needs a LOGFILE to draw")};
+        return {std::nullopt, QStringLiteral("%1 needs a LOGFILE to draw").arg(option)};
     }
-    QSize viewSize = kDefaultImageViewSize;
+    QSize viewSize = overview ? kDefaultOverviewImageSize : kDefaultImageViewSize;
     if (options.contains(kViewSize)) {
         const std::optional<QSize> given = ParseViewSize(options.value(kViewSize));
         if (!given) {
@@ -52,7 +67,7 @@ ImageRequestReading ReadImageRequest(const QHash<QString, QString>& options,
         }
         viewSize = *given;
     }
-    return {ImageRequest{logPath, imagePath, viewSize}, {}};
+    return {ImageRequest{logPath, imagePath, viewSize, overview}, {}};
 }
 
 }  // namespace tarvik::trace

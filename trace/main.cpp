@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         const QGuiApplication app(argc, argv);
         const tarvik::trace::ImageOutcome outcome =
-            tarvik::trace::WriteImageOfReportLog(*image.request);
+            image.request->overview ? tarvik::trace::WriteOverviewImageOfReportLog(*image.request)
+                                    : tarvik::trace::WriteImageOfReportLog(*image.request);
         for (const QString& text : outcome.told) {
             std::fprintf(stderr, "quavern: %s\n", text.toLocal8Bit().constData());
         }

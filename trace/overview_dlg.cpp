@@ -165,14 +165,7 @@ void COverviewDlg::FinishIndexing(std::uint64_t generation,
         starts.push_back(block.first);
     }
     const auto source = [this](std::uint64_t first, std::uint64_t count, int columns) {
-        if (IndexSuffices(count, columns) || count > report_log::kReportStoreSize) {
-            return EnvelopeOfIndex(log_->index, first, count, columns);
-        }
-        const report_log::ReportLogReading reading = ReadSpan(first, count);
-        if (reading.error) {
-            return OverviewColumns(static_cast<std::size_t>(columns));
-        }
-        return EnvelopeOfReports(std::span(*reading.reports).last(reading.dataLines), columns);
+        return EnvelopeOfLog(*path_, *log_, first, count, columns);
     };
     if (grew) {
         plot_->Grow(index.Reports(), std::move(starts));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -118,6 +120,17 @@ TEST_F(ImageCommandTest, EveryLogGivesTheOutcomeOfOpenOnStandardError) {
         EXPECT_EQ(outcome.told, shown);
         EXPECT_EQ(outcome.exitCode, c.drawn ? 0 : 1);
         EXPECT_EQ(std::filesystem::exists(dir / "out.png"), c.drawn);
+
+        // The Overview of the whole log: the same outcome, without the store's limit.
+        const QString overviewOut = QString::fromStdString((dir / "overview.png").string());
+        std::filesystem::remove(dir / "overview.png");
+        const ImageOutcome overview = WriteOverviewImageOfReportLog(
+            {QString::fromStdString(c.log.string()), overviewOut, kDefaultOverviewImageSize, true});
+        shown.removeAll(QString::fromLatin1(report_log::kTooManyLinesMessage)
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(overview.told, shown);
+        EXPECT_EQ(overview.exitCode, outcome.exitCode);
+        EXPECT_EQ(QImage(overviewOut).size(), c.drawn ? kDefaultOverviewImageSize : QSize(0, 0));
         if (!c.drawn) {
             ASSERT_EQ(outcome.told.size(), 1);
             EXPECT_TRUE(outcome.told[0].contains(QString::fromStdString(c.log.string())))

@@ -19,6 +19,8 @@ TEST(ImageRequestTest, TakesTheLogTheFileAndTheViewSize) {
         {{{"image", "out.png"}}, QSize(1280, 600)},
         {{{"image", "out.png"}, {"view-size", "640x480"}}, QSize(640, 480)},
         {{{"image", "out.png"}, {"view-size", "1280x600"}}, QSize(1280, 600)},
+        {{{"overview-image", "out.png"}}, QSize(1280, 300)},
+        {{{"overview-image", "out.png"}, {"view-size", "800x200"}}, QSize(800, 200)},
     };
     for (const auto& c : cases) {
         const ImageRequestReading reading = ReadImageRequest(c.options, QStringLiteral("run.csv"));
@@ -26,6 +28,7 @@ TEST(ImageRequestTest, TakesTheLogTheFileAndTheViewSize) {
         EXPECT_EQ(reading.request->logPath, "run.csv");
         EXPECT_EQ(reading.request->imagePath, "out.png");
         EXPECT_EQ(reading.request->viewSize, c.viewSize);
+        EXPECT_EQ(reading.request->overview, c.options.contains("overview-image"));
     }
 }
 
@@ -44,6 +47,10 @@ TEST(ImageRequestTest, RefusesWhatCannotBeDrawnWithAProblem) {
         {{{"image", "o.png"}, {"view-size", "-640x480"}}, "run.csv", "not '-640x480'"},
         {{{"image", "o.png"}, {"view-size", " 640x480"}}, "run.csv", "not ' 640x480'"},
         {{{"image", "o.png"}, {"view-size", "640X480"}}, "run.csv", "not '640X480'"},
+        {{{"overview-image", "out.png"}}, "", "--overview-image needs a LOGFILE to draw"},
+        {{{"image", "a.png"}, {"overview-image", "b.png"}},
+         "run.csv",
+         "--image and --overview-image exclude each other"},
     };
     for (const auto& c : cases) {
         const ImageRequestReading reading = ReadImageRequest(c.options, c.logPath);

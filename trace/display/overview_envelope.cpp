@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "report_log/report_log_span.h"
+
 namespace tarvik::trace {
 
 namespace {
@@ -48,6 +50,19 @@ OverviewColumns EnvelopeOfReports(std::span<const report_log::Report> reports, i
         }
     }
     return envelope;
+}
+
+OverviewColumns EnvelopeOfLog(const std::filesystem::path& path, const report_log::IndexedLog& log,
+                              std::uint64_t first, std::uint64_t count, int columns) {
+    if (IndexSuffices(count, columns) || count > report_log::kReportStoreSize) {
+        return EnvelopeOfIndex(log.index, first, count, columns);
+    }
+    const report_log::ReportLogReading reading =
+        report_log::ReadReportLogSpan(path, log, first, count);
+    if (reading.error) {
+        return OverviewColumns(static_cast<std::size_t>(std::max(columns, 1)));
+    }
+    return EnvelopeOfReports(std::span(*reading.reports).last(reading.dataLines), columns);
 }
 
 }  // namespace tarvik::trace

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
 #include "report_log/report_log_index.h"
+#include "report_log/report_log_indexing.h"
 
 namespace tarvik::trace {
 
@@ -23,5 +25,10 @@ OverviewColumns EnvelopeOfIndex(const report_log::ReportLogIndex& index, std::ui
 
 // From the shown reports themselves, `reports` the count of them in order.
 OverviewColumns EnvelopeOfReports(std::span<const report_log::Report> reports, int columns);
+
+// For an indexed log: from the index where it suffices, else from the reports read from the
+// file; empty columns when the file no longer holds what was indexed.
+OverviewColumns EnvelopeOfLog(const std::filesystem::path& path, const report_log::IndexedLog& log,
+                              std::uint64_t first, std::uint64_t count, int columns);
 
 }  // namespace tarvik::trace
