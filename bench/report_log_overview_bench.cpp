@@ -3,13 +3,16 @@
 // (about 0.7 GB) and removed at the end. Measures the first index (nothing cached), the index
 // from a valid cache, the envelope one repaint draws (1,280 columns) at several zooms, and
 // loading a span of 100,000 reports from the middle into a store, and Open's reader alone over
-// the same file for comparison. Peak memory is the process's
-// largest resident size (`peak_rss_mb`), which the first index sets.
+// the same file for comparison; and the Overview window's picture at several zooms. Peak memory is
+// the process's largest resident size (`peak_rss_mb`), which the first index sets.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -18,6 +21,8 @@
 #include "report_log/report_log_index_cache.h"
 #include "report_log/report_log_span.h"
 #include "tests/support/generated_report_log.h"
+#include "trace/display/overview_drawing.h"
+#include "trace/display/overview_envelope.h"
 
 namespace {
 
@@ -146,6 +151,46 @@ void BM_LoadSpanFromTheMiddle(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSpanFromTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One repaint of the Overview window at its widest (1,280 x 300): the picture of a 2^k-th of the
+// log, which a zoom or pan computes once (`zoom`), then only drawn (`repaint`). At the finest
+// zooms the envelope comes from the reports read from the file.
+void BM_OverviewZoomAndRepaint(benchmark::State& state) {
+    const DayLog& day = Day();
+    IndexedLog indexed;
+    tarvik::report_log::LoadOrIndexReportLog(day.Path(), day.Places(), indexed);
+    const QSize size(1280, 300);
+    const int columns = tarvik::trace::OverviewPlotWidth(size.width());
+    const std::uint64_t count = std::max<std::uint64_t>(kReports >> state.range(0), columns);
+    const std::uint64_t first = (kReports - count) / 2;
+    QImage image(size, QImage::Format_RGB32);
+    tarvik::trace::OverviewPicture picture;
+    picture.first = first;
+    picture.count = count;
+    picture.total = kReports;
+    picture.whole = tarvik::trace::EnvelopeOfLog(day.Path(), indexed, 0, kReports, 1).front();
+    const bool zoom = state.range(1) != 0;
+    picture.columns = tarvik::trace::EnvelopeOfLog(day.Path(), indexed, first, count, columns);
+    for (auto _ : state) {
+        if (zoom) {
+            picture.columns =
+                tarvik::trace::EnvelopeOfLog(day.Path(), indexed, first, count, columns);
+        }
+        QPainter painter(&image);
+        tarvik::trace::DrawOverview(painter, size, picture);
+    }
+}
+BENCHMARK(BM_OverviewZoomAndRepaint)
+    ->ArgNames({"zoom_2^", "zoom"})
+    ->ArgsProduct({{0, 6, 12, 16}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

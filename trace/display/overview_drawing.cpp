@@ -132,8 +132,11 @@ void DrawOverview(QPainter& painter, QSize size, const OverviewPicture& picture)
         }
     }
     if (!picture.note.isEmpty()) {
-        painter.drawText(QRect(plot.left(), axisTop + 15, plot.width(), 12),
-                         Qt::AlignLeft | Qt::AlignTop, picture.note);
+        // In the plot's corner, on white, where any size shows it.
+        const QRect room(plot.left() + 1, plot.top() + 1, plot.width() - 2, 14);
+        const QRect text = painter.fontMetrics().boundingRect(room, Qt::AlignLeft, picture.note);
+        painter.fillRect(text.adjusted(-2, 0, 2, 0), Qt::white);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop, picture.note);
     }
 }
 

@@ -22,7 +22,7 @@ struct OverviewPicture {
     report_log::ReportRange whole;
     // The span the store holds, shaded: its first report and count.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> held;
-    QString note;  // a line under the time axis: progress or a refusal
+    QString note;  // a line in the plot's corner: progress or a refusal
 };
 
 // The margins around the plot, in pixels.
