@@ -2,7 +2,6 @@
 // view at 125 reports a second. Every new report asks for one.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <vector>
 
 #include "trace/display/label_font.h"
@@ -43,13 +42,3 @@ void BM_DrawTracePass(benchmark::State& state) {
 BENCHMARK(BM_DrawTracePass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Fonts need the application object; no screen is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -14,6 +14,7 @@
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
+#include "tests/trace/one_sensor_frame.h"
 #include "trace/core/measurement_session.h"
 #include "trace/main_frame.h"
 #include "trace/main_toolbar.h"
@@ -37,12 +38,10 @@ class OverviewWindowTest : public ::testing::Test {
     static void SetUpTestSuite() { testing::EnsureWidgetApplication(); }
 
     void SetUp() override {
-        sim::SimulationScenario scenario;
-        scenario.sensors = {testing::FixedSensor(u"P-A", PRODUCT_ID_TRKPRIM, {0, 0, 4096})};
-        bus = std::make_unique<sim::SimulatedBus>(std::move(scenario));
-        frame = std::make_unique<CMainFrame>(*bus, prompts);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        testing::ShowOneSensorFrame(prompts, bus, frame);
+        if (HasFatalFailure()) {
+            return;
+        }
         testing::GeneratedReportLog log(Log());
         for (std::uint64_t i = 0; i < kLogReports; ++i) {
             if (i == 0 || i == 180'000) {

@@ -13,6 +13,7 @@
 #include "tests/support/simulated_sensors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
+#include "tests/trace/one_sensor_frame.h"
 #include "trace/display/label_font.h"
 #include "trace/display/trace_drawing.h"
 #include "trace/display/trace_surface.h"
@@ -44,12 +45,10 @@ class TraceViewTest : public ::testing::Test {
     static void SetUpTestSuite() { testing::EnsureWidgetApplication(); }
 
     void SetUp() override {
-        sim::SimulationScenario scenario;
-        scenario.sensors = {testing::FixedSensor(u"P-A", PRODUCT_ID_TRKPRIM, {0, 0, 4096})};
-        bus = std::make_unique<sim::SimulatedBus>(std::move(scenario));
-        frame = std::make_unique<CMainFrame>(*bus, prompts);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        testing::ShowOneSensorFrame(prompts, bus, frame);
+        if (HasFatalFailure()) {
+            return;
+        }
         auto reports = std::make_unique<report_log::ReportArray>();
         for (std::size_t i = 0; i < reports->size(); ++i) {
             (*reports)[i] = FixtureReport(i);
