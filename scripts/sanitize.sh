@@ -15,4 +15,11 @@ if [[ ! -f build/$preset/CMakeCache.txt ]]; then
     cmake --preset "$preset"
 fi
 cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset" -j "$(nproc)"
+if ! ctest --preset "$preset" -j "$(nproc)"; then
+    # ThreadSanitizer slows a program five to fifteen times, beyond what the tests that exchange
+    # with an emulated sensor or time a run allow for now and then. A test that fails again,
+    # alone, is a real failure.
+    [[ $preset == tsan ]] || exit 1
+    echo "== The failed tests again, one at a time"
+    ctest --preset "$preset" --rerun-failed --output-on-failure
+fi

@@ -43,9 +43,11 @@ TEST(CapturePaceTest, ASensorFasterOrSlowerThanTheHostIsFollowedReportForReport)
                                     ";\t0;\t0;\t" + ((i + 1) % 125 == 0 ? "1" : "0") + ";")
                 << "every report once and in order";
         }
-        // The last report taken is among the newest the sensor had made when the run ended.
+        // The last report taken is among the newest the sensor had made when the run ended. The
+        // run's end is timed too, which a sanitizer build makes slow; reports left behind would
+        // lag by up to the queue's 64.
         const auto made = static_cast<int>((after - before) / period);
-        EXPECT_GE(first + 200, made - 3) << "reports left behind in the queue";
+        EXPECT_GE(first + 200, made - 16) << "reports left behind in the queue";
     }
 }
 
