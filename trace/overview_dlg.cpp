@@ -64,10 +64,14 @@ void COverviewDlg::ShowStore() {
 }
 
 void COverviewDlg::SetMeasuring(bool measuring) {
-    measuring_ = measuring;
     if (measuring) {
         followTimer_.start();
         plot_->SetNote({});
+        if (path_ && !recordFile_) {
+            // The store fills with the sensor's reports now, no longer with a span of this log.
+            held_.reset();
+            plot_->SetHeld(std::nullopt);
+        }
     } else {
         followTimer_.stop();
         Follow();  // what the last ticks added

@@ -76,7 +76,6 @@ class COverviewDlg final : public ToolWindow {
     OverviewPlot* plot_;
     std::optional<std::filesystem::path> path_;  // none: the store is shown
     bool recordFile_ = false;
-    bool measuring_ = false;
     std::shared_ptr<report_log::IndexedLog> log_;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> held_;
     std::uint64_t generation_ = 0;  // which request the worker's result answers

@@ -116,16 +116,18 @@ TEST_F(OverviewWindowTest, ShowsTheWholeOpenedLogAndAClickLoadsTheSpanEndingTher
         << "the view at its live position";
 }
 
-TEST_F(OverviewWindowTest, LoadingIsRefusedWhileMeasuring) {
+TEST_F(OverviewWindowTest, LoadingIsRefusedWhileMeasuringAndTheLogsSpanIsNoLongerShaded) {
     View().OpenReportLog(Log());
     WaitForIndex();
     SelectSensor();
     frame->Actions().startStop->trigger();
     ASSERT_TRUE(View().IsMeasuring());
+    EXPECT_EQ(Plot().Picture().held, std::nullopt) << "the store holds the sensor's reports";
     View().LoadLogSpan(200'000);
     EXPECT_EQ(Plot().Picture().note, QStringLiteral("Stop the measurement to load a span."));
-    EXPECT_EQ(Plot().Picture().held, std::make_pair(std::uint64_t{0}, std::uint64_t{100'000}));
+    EXPECT_EQ(Plot().Picture().held, std::nullopt);
     frame->Actions().startStop->trigger();
+    EXPECT_NE(View().Store().Snapshot()->back(), LogReport(200'000)) << "nothing was loaded";
 }
 
 TEST_F(OverviewWindowTest, TheRecordFileIsFollowedWhileMeasuring) {
