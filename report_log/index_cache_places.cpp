@@ -29,7 +29,7 @@ IndexCachePlaces IndexCachePlacesOf(const std::filesystem::path& log,
 }
 
 std::optional<std::filesystem::path> UserCacheFolder(const char* xdgCacheHome, const char* home) {
-    // The specification wants an absolute path; a relative one is ignored.
+    // Only an absolute cache folder counts; a relative one would move with the working folder.
     if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/') {
         return system::PathFromUtf8(xdgCacheHome) / "tarvik";
     }
