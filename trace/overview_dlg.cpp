@@ -45,22 +45,32 @@ COverviewDlg::~COverviewDlg() {
 }
 
 void COverviewDlg::ShowLog(const std::filesystem::path& path, bool recordFile) {
+    StopIndexing();
     path_ = path;
     recordFile_ = recordFile;
     log_.reset();
     held_.reset();
     plot_->ShowSource(0, {}, {});
-    StartIndexing();
+    Follow();
 }
 
 void COverviewDlg::ShowStore() {
-    worker_ = {};
-    ++generation_;
-    indexing_ = false;
+    StopIndexing();
     path_.reset();
     log_.reset();
     held_.reset();
-    StoreChanged();
+    Follow();
+}
+
+void COverviewDlg::StopIndexing() {
+    worker_ = {};
+    ++generation_;
+    indexing_ = false;
+}
+
+void COverviewDlg::showEvent(QShowEvent* event) {
+    ToolWindow::showEvent(event);
+    Follow();
 }
 
 void COverviewDlg::SetMeasuring(bool measuring) {
@@ -78,10 +88,7 @@ void COverviewDlg::SetMeasuring(bool measuring) {
     }
 }
 
-void COverviewDlg::StoreChanged() {
-    if (path_) {
-        return;
-    }
+void COverviewDlg::ShowStoreReports() {
     ReportStore::BlockSnapshot snapshot = store_.SnapshotBlocks();
     std::vector<std::uint64_t> starts(snapshot.blockStarts.begin(), snapshot.blockStarts.end());
     std::shared_ptr<const report_log::ReportArray> reports = std::move(snapshot.reports);
@@ -187,10 +194,15 @@ void COverviewDlg::FinishIndexing(std::uint64_t generation,
     }
 }
 
+// Only what is shown is kept up: a log is indexed once the window shows (an Open alone writes
+// no cache beside the log), a record file then follows, the store is copied anew.
 void COverviewDlg::Follow() {
+    if (!isVisible()) {
+        return;
+    }
     if (!path_) {
-        StoreChanged();
-    } else if (recordFile_ && !indexing_) {
+        ShowStoreReports();
+    } else if (!indexing_ && (recordFile_ || !log_)) {
         StartIndexing();
     }
 }

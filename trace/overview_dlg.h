@@ -13,15 +13,17 @@
 #include "trace/core/report_store.h"
 #include "trace/tool_window.h"
 
+class QShowEvent;
+
 namespace tarvik::trace {
 
 class OverviewPlot;
 
 // The "Overview" tool window: the whole of the report log that is open, or of the record file
 // being written, as a min/max envelope per axis with its blocks and a time axis, and the span
-// the store holds shaded; without a file, the store's reports. The log is indexed on a worker
-// thread (the index cached beside the log, see report_log_index_cache.h) with the progress in
-// the window; a record file is followed while measuring by indexing only what was added. The
+// the store holds shaded; without a file, the store's reports. Once shown, the log is indexed on
+// a worker thread (the index cached beside the log, see report_log_index_cache.h) with the progress
+// in the window; a record file is followed while measuring by indexing only what was added. The
 // wheel zooms, a drag pans, a click asks the view for the span of up to 100,000 reports that
 // ends there (SpanWanted).
 class COverviewDlg final : public ToolWindow {
@@ -43,8 +45,6 @@ class COverviewDlg final : public ToolWindow {
     void ShowLog(const std::filesystem::path& path, bool recordFile);
     void ShowStore();
     void SetMeasuring(bool measuring);
-    // The store was replaced, cleared or refilled.
-    void StoreChanged();
     // The store now holds reports [first, first + count) of the shown log.
     void SetHeldSpan(std::uint64_t first, std::uint64_t count);
     // A click asked for a span while measuring.
@@ -65,12 +65,17 @@ class COverviewDlg final : public ToolWindow {
     // A click on the log's report `last`: the view loads the span that ends there.
     void SpanWanted(std::uint64_t last);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void StopIndexing();
     void StartIndexing();
     void FinishIndexing(std::uint64_t generation, std::shared_ptr<report_log::IndexedLog> log,
                         std::error_code error);
     void ShowIndexedLog();
     void Follow();
+    void ShowStoreReports();
 
     const ReportStore& store_;
     OverviewPlot* plot_;

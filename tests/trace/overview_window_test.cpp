@@ -90,6 +90,9 @@ class OverviewWindowTest : public ::testing::Test {
 
 TEST_F(OverviewWindowTest, ShowsTheWholeOpenedLogAndAClickLoadsTheSpanEndingThereAsOpenWould) {
     View().OpenReportLog(Log());
+    QTest::qWait(50);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".long.csv.overview"))
+        << "Open alone indexes nothing";
     frame->Actions().showOverview->trigger();
     EXPECT_TRUE(Overview().isVisible());
     WaitForIndex();
@@ -118,6 +121,7 @@ TEST_F(OverviewWindowTest, ShowsTheWholeOpenedLogAndAClickLoadsTheSpanEndingTher
 
 TEST_F(OverviewWindowTest, LoadingIsRefusedWhileMeasuringAndTheLogsSpanIsNoLongerShaded) {
     View().OpenReportLog(Log());
+    frame->Actions().showOverview->trigger();
     WaitForIndex();
     SelectSensor();
     frame->Actions().startStop->trigger();
