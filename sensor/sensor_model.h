@@ -23,4 +23,13 @@ std::span<const std::string_view> BandwidthTexts(SensorModel model);
 std::optional<std::string_view> RangeText(SensorModel model, int code);
 std::optional<std::string_view> BandwidthText(SensorModel model, int code);
 
+// The measuring range of a range code, or of its text as the combo box and the report log's
+// "Range:" line show it, in g; none for a code or text the model does not offer.
+std::optional<double> RangeInG(SensorModel model, int code);
+std::optional<double> RangeInG(SensorModel model, std::string_view rangeText);
+
+// The highest bandwidth of a bandwidth text, in Hz ("150 Hz" is 150); none for a text that
+// names no single frequency (a filter mode such as "High-pass", or "N/A").
+std::optional<double> BandwidthInHz(std::string_view bandwidthText);
+
 }  // namespace tarvik

@@ -17,13 +17,12 @@ std::array<std::uint8_t, 2> FieldBytes(std::int16_t count) {
     return {static_cast<std::uint8_t>((field & 0x3F) << 2), static_cast<std::uint8_t>(field >> 6)};
 }
 
-double RangeInG(SensorModel model, const std::array<std::uint8_t, 128>& registers) {
-    if (model == SensorModel::TRKBAS) {
-        constexpr double kRanges[] = {2, 4, 8, 8};
-        return kRanges[(registers[kRegisterBasSettings] >> 3) & 0x03];
-    }
-    constexpr double kRanges[] = {1, 1.5, 2, 3, 4, 8, 16, 16};
-    return kRanges[(registers[kRegisterPrimRange] >> 1) & 0x07];
+// The range a range code selects; the codes above a model's list select its largest range.
+double SelectedRangeInG(SensorModel model, const std::array<std::uint8_t, 128>& registers) {
+    const int code = model == SensorModel::TRKBAS ? (registers[kRegisterBasSettings] >> 3) & 0x03
+                                                  : (registers[kRegisterPrimRange] >> 1) & 0x07;
+    const int largest = static_cast<int>(RangeTexts(model).size()) - 1;
+    return *RangeInG(model, std::min(code, largest));
 }
 
 }  // namespace
@@ -139,7 +138,7 @@ bool SimulatedSensor::WriteAccepted(std::uint8_t address) const {
 std::uint16_t SimulatedSensor::StreamValue(std::int16_t count) const {
     const double centre = StreamCentreValue(model_);
     const double g = count / LivelyMotion::kCountsPerG;
-    const double value = std::round(centre + g * centre / RangeInG(model_, registers_));
+    const double value = std::round(centre + g * centre / SelectedRangeInG(model_, registers_));
     return static_cast<std::uint16_t>(std::clamp(value, 0.0, 2.0 * centre - 1.0));
 }
 

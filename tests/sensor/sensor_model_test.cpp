@@ -35,5 +35,16 @@ TEST(SensorModelTest, CodesNameTheirTextOnlyWhereTheModelOffersThem) {
     }
 }
 
+TEST(SensorModelTest, RangesAndBandwidthsReadAsNumbers) {
+    EXPECT_EQ(RangeInG(SensorModel::TRKPRIM, 1), 1.5);
+    EXPECT_EQ(RangeInG(SensorModel::TRKPRIM, "16 G"), 16);
+    EXPECT_EQ(RangeInG(SensorModel::TRKPRIM, 7), std::nullopt);
+    EXPECT_EQ(RangeInG(SensorModel::TRKBAS, "1 G"), std::nullopt);
+    EXPECT_EQ(BandwidthInHz("150 Hz"), 150);
+    for (const std::string_view text : {"High-pass", "N/A", " Hz", "-5 Hz", "75Hz"}) {
+        EXPECT_EQ(BandwidthInHz(text), std::nullopt) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tarvik
