@@ -38,12 +38,15 @@ AccelerationScale AccelerationScale::Calibrated(const SensorCalibration& calibra
 }
 
 double AccelerationScale::Acceleration(int axis, double rawCount, AccelerationUnit unit) const {
-    const double counts = rawCount - zeroCounts_[static_cast<std::size_t>(axis)];
+    return FromZero(axis, rawCount - zeroCounts_[static_cast<std::size_t>(axis)], unit);
+}
+
+double AccelerationScale::FromZero(int axis, double countsFromZero, AccelerationUnit unit) const {
     if (unit == AccelerationUnit::Counts || !countsPerG_) {
-        return counts;
+        return countsFromZero;
     }
     const AxisCalibration& calibration = calibration_[static_cast<std::size_t>(axis)];
-    const double nominalG = counts / *countsPerG_;
+    const double nominalG = countsFromZero / *countsPerG_;
     return (nominalG - calibration.offsetG) / calibration.gain * UnitsPerG(unit);
 }
 

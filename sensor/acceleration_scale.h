@@ -48,6 +48,8 @@ class AccelerationScale {
     // A raw count of `axis` (0 X, 1 Y, 2 Z) as an acceleration in `unit`; in counts, the count
     // less the axis's zero point. A unit other than counts needs KnowsG().
     double Acceleration(int axis, double rawCount, AccelerationUnit unit) const;
+    // The same for a count already taken from the axis's zero point.
+    double FromZero(int axis, double countsFromZero, AccelerationUnit unit) const;
 
     // What one count of difference (an amplitude, a deviation) on `axis` is in `unit`; 1 in
     // counts. Zero points and offsets do not enter a difference.
