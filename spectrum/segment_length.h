@@ -16,4 +16,14 @@ constexpr bool IsSegmentLength(std::size_t length) {
     return length >= kShortestSegment && length <= kLongestSegment && (length & (length - 1)) == 0;
 }
 
+// The segment for spans of `reports`: the longest power of two that fits, at most the default and
+// at least the shortest (which a span shorter than that does not fill).
+constexpr std::size_t SegmentLengthForSpan(std::size_t reports) {
+    std::size_t length = kShortestSegment;
+    while (length < kDefaultSegment && length * 2 <= reports) {
+        length *= 2;
+    }
+    return length;
+}
+
 }  // namespace tarvik::spectrum
