@@ -18,19 +18,18 @@ std::uint64_t Mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Uniform noise in -1..1, fixed per seed, millisecond and axis.
-double Noise(std::uint64_t seed, std::int64_t millisecond, int axis) {
-    const std::uint64_t bits =
-        Mix(seed ^ Mix(static_cast<std::uint64_t>(millisecond) * 3 + static_cast<unsigned>(axis)));
-    return static_cast<double>(bits >> 11) / static_cast<double>(1ULL << 52) - 1.0;
-}
-
 std::int16_t ToCount(double g) {
     const double count = std::round(g * LivelyMotion::kCountsPerG);
     return static_cast<std::int16_t>(std::clamp(count, -8191.0, 8191.0));
 }
 
 }  // namespace
+
+double UniformNoise(std::uint64_t seed, std::int64_t millisecond, int axis) {
+    const std::uint64_t bits =
+        Mix(seed ^ Mix(static_cast<std::uint64_t>(millisecond) * 3 + static_cast<unsigned>(axis)));
+    return static_cast<double>(bits >> 11) / static_cast<double>(1ULL << 52) - 1.0;
+}
 
 LivelyMotion::LivelyMotion(std::uint64_t seed)
     : seed_(Mix(seed)), phase_(static_cast<double>(Mix(seed) % 6283) / 1000.0) {}
@@ -49,7 +48,7 @@ AccelSample LivelyMotion::At(std::chrono::nanoseconds sinceStart) const {
                                  0.02 * std::cos(hum)};
     const auto millisecond = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart);
     for (int axis = 0; axis < 3; ++axis) {
-        g[axis] += vibration[axis] + 0.006 * Noise(seed_, millisecond.count(), axis);
+        g[axis] += vibration[axis] + 0.006 * UniformNoise(seed_, millisecond.count(), axis);
     }
     return AccelSample{ToCount(g[0]), ToCount(g[1]), ToCount(g[2])};
 }

@@ -24,4 +24,7 @@ class LivelyMotion {
     double phase_;
 };
 
+// Uniform noise in -1..1, fixed per seed, millisecond and axis.
+double UniformNoise(std::uint64_t seed, std::int64_t millisecond, int axis);
+
 }  // namespace tarvik::sim

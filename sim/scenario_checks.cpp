@@ -22,6 +22,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLargestCount = 8191;
+constexpr std::int64_t kLargestNoise = 819;  // 0.2 g: "a little" noise, never the signal
 constexpr std::int64_t kLongestTimeMs = 24LL * 60 * 60 * 1000;  // one day
 constexpr double kLargestClockErrorPpm = 10000;                 // 1 %, far beyond any crystal
 constexpr std::size_t kLargestSensorCount = std::tuple_size_v<SensorList>;
@@ -68,9 +69,20 @@ class ScenarioReader {
 
   private:
     bool ReadSensor(const json& sensor, SimulatedSensorSetup& setup) {
-        static const std::set<std::string> kKeys{
-            "serial", "product", "vendor",           "order",           "registers", "acceleration",
-            "stream", "replay",  "stream_period_ms", "clock_error_ppm", "plug_ms",   "unplug_ms"};
+        static const std::set<std::string> kKeys{"serial",
+                                                 "product",
+                                                 "vendor",
+                                                 "order",
+                                                 "registers",
+                                                 "acceleration",
+                                                 "stream",
+                                                 "replay",
+                                                 "stream_period_ms",
+                                                 "clock_error_ppm",
+                                                 "plug_ms",
+                                                 "unplug_ms",
+                                                 "acceleration_steps",
+                                                 "acceleration_noise"};
         if (!sensor.is_object()) {
             return Fail("", "must be an object");
         }
@@ -88,6 +100,17 @@ class ScenarioReader {
         if (sensor.contains("stream") && sensor.contains("replay")) {
             return Fail("", "takes \"stream\" or \"replay\", not both");
         }
+        // Steps say what the sensor measures at every moment; nothing else may say it too.
+        for (const char* other : {"acceleration", "stream", "replay"}) {
+            if (sensor.contains("acceleration_steps") && sensor.contains(other)) {
+                return Fail(
+                    "", "takes \"acceleration_steps\" or \"" + std::string(other) + "\", not both");
+            }
+        }
+        if (sensor.contains("acceleration_noise") && !sensor.contains("acceleration") &&
+            !sensor.contains("acceleration_steps")) {
+            return Fail("acceleration_noise", "needs \"acceleration\" or \"acceleration_steps\"");
+        }
         if (!ReadSerial(sensor["serial"], setup) || !ReadProduct(sensor["product"], setup)) {
             return false;
         }
@@ -102,6 +125,10 @@ class ScenarioReader {
                (!sensor.contains("registers") || ReadRegisters(sensor["registers"], setup)) &&
                (!sensor.contains("acceleration") ||
                 ReadAcceleration(sensor["acceleration"], setup)) &&
+               (!sensor.contains("acceleration_steps") ||
+                ReadAccelerationSteps(sensor["acceleration_steps"], setup)) &&
+               (!sensor.contains("acceleration_noise") ||
+                ReadAccelerationNoise(sensor["acceleration_noise"], setup)) &&
                (!sensor.contains("stream") || ReadStream(sensor["stream"], setup)) &&
                (!sensor.contains("replay") || ReadReplay(sensor["replay"], setup)) &&
                ReadTimes(sensor, setup);
@@ -202,9 +229,52 @@ class ScenarioReader {
         if (!ReadTriple(value, "acceleration", -kLargestCount, kLargestCount, counts)) {
             return false;
         }
-        setup.acceleration =
-            AccelSample{static_cast<std::int16_t>(counts[0]), static_cast<std::int16_t>(counts[1]),
-                        static_cast<std::int16_t>(counts[2])};
+        setup.acceleration = Sample(counts);
+        return true;
+    }
+
+    static AccelSample Sample(const std::array<std::int64_t, 3>& counts) {
+        return {static_cast<std::int16_t>(counts[0]), static_cast<std::int16_t>(counts[1]),
+                static_cast<std::int16_t>(counts[2])};
+    }
+
+    // [{"at_ms": 0, "acceleration": [x, y, z]}, ...], the times rising from 0.
+    bool ReadAccelerationSteps(const json& value, SimulatedSensorSetup& setup) {
+        if (!value.is_array() || value.empty()) {
+            return Fail("acceleration_steps",
+                        "must be a non-empty array of {\"at_ms\", \"acceleration\"} objects");
+        }
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const std::string name = "acceleration_steps[" + std::to_string(i) + "]";
+            const json& step = value[i];
+            if (!step.is_object() || step.size() != 2 || !step.contains("at_ms") ||
+                !step.contains("acceleration")) {
+                return Fail(name, "must be an object of \"at_ms\" and \"acceleration\"");
+            }
+            std::int64_t at = 0;
+            std::array<std::int64_t, 3> counts{};
+            if (!ReadInteger(step["at_ms"], name + ".at_ms", 0, kLongestTimeMs, at) ||
+                !ReadTriple(step["acceleration"], name + ".acceleration", -kLargestCount,
+                            kLargestCount, counts)) {
+                return false;
+            }
+            if (i == 0 && at != 0) {
+                return Fail(name + ".at_ms", "the first step must be at 0");
+            }
+            if (i > 0 && std::chrono::milliseconds(at) <= setup.accelerationSteps.back().at) {
+                return Fail(name + ".at_ms", "must be later than the step before");
+            }
+            setup.accelerationSteps.push_back({std::chrono::milliseconds(at), Sample(counts)});
+        }
+        return true;
+    }
+
+    bool ReadAccelerationNoise(const json& value, SimulatedSensorSetup& setup) {
+        std::int64_t noise = 0;
+        if (!ReadInteger(value, "acceleration_noise", 0, kLargestNoise, noise)) {
+            return false;
+        }
+        setup.accelerationNoise = static_cast<int>(noise);
         return true;
     }
 

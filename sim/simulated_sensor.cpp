@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tarvik::sim {
 
@@ -31,7 +32,8 @@ SimulatedSensor::SimulatedSensor(SimulatedSensorSetup setup, std::uint64_t seed)
     : setup_(std::move(setup)),
       model_(ModelOfProduct(ProductIdOf(setup_)).value_or(SensorModel::TRKPRIM)),
       motion_(seed),
-      source_(Source::Lively) {
+      source_(Source::Lively),
+      seed_(seed) {
     for (const auto& [address, value] : setup_.registers) {
         registers_[address & 0x7F] = value;
     }
@@ -42,14 +44,18 @@ SimulatedSensor::SimulatedSensor(SimulatedSensorSetup setup, std::uint64_t seed)
         });
     if (setup_.acceleration) {
         SetAcceleration(*setup_.acceleration);
+    } else if (!setup_.accelerationSteps.empty()) {
+        source_ = Source::Steps;
     } else if (dataRegistersSet || !setup_.stream.empty()) {
         source_ = Source::DataRegisters;
     }
+    noise_ = setup_.accelerationNoise;
 }
 
 void SimulatedSensor::SetAcceleration(const AccelSample& counts) {
     source_ = Source::Fixed;
     fixed_ = counts;
+    noise_ = 0;
     WriteDataRegisters(counts);
 }
 
@@ -105,7 +111,16 @@ AccelSample SimulatedSensor::Measured(std::chrono::nanoseconds now) const {
         case Source::Lively:
             return motion_.At(now);
         case Source::Fixed:
-            return fixed_;
+            return WithNoise(fixed_, now);
+        case Source::Steps: {
+            const auto& steps = setup_.accelerationSteps;
+            const auto after =
+                std::upper_bound(steps.begin() + 1, steps.end(), now,
+                                 [](std::chrono::nanoseconds time, const AccelerationStep& step) {
+                                     return time < step.at;
+                                 });
+            return WithNoise(std::prev(after)->counts, now);
+        }
         case Source::DataRegisters:
             break;
     }
@@ -114,6 +129,19 @@ AccelSample SimulatedSensor::Measured(std::chrono::nanoseconds now) const {
                                            registers_[kRegisterDataStart + 2 * i + 1]));
     };
     return AccelSample{axis(0), axis(1), axis(2)};
+}
+
+AccelSample SimulatedSensor::WithNoise(const AccelSample& counts,
+                                       std::chrono::nanoseconds now) const {
+    if (noise_ == 0) {
+        return counts;
+    }
+    const auto millisecond = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    const auto noisy = [&](std::int16_t count, int axis) {
+        const double value = count + std::round(noise_ * UniformNoise(seed_, millisecond, axis));
+        return static_cast<std::int16_t>(std::clamp(value, -8191.0, 8191.0));
+    };
+    return {noisy(counts.x, 0), noisy(counts.y, 1), noisy(counts.z, 2)};
 }
 
 void SimulatedSensor::WriteDataRegisters(const AccelSample& counts) {

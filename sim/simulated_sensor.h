@@ -42,9 +42,10 @@ class SimulatedSensor {
     void SetAcceleration(const AccelSample& counts);
 
   private:
-    enum class Source { Lively, Fixed, DataRegisters };
+    enum class Source { Lively, Fixed, Steps, DataRegisters };
 
     AccelSample Measured(std::chrono::nanoseconds now) const;
+    AccelSample WithNoise(const AccelSample& counts, std::chrono::nanoseconds now) const;
     void WriteDataRegisters(const AccelSample& counts);
     bool WriteAccepted(std::uint8_t address) const;
     std::uint16_t StreamValue(std::int16_t count) const;
@@ -54,6 +55,8 @@ class SimulatedSensor {
     LivelyMotion motion_;
     Source source_;
     AccelSample fixed_;
+    std::uint64_t seed_;
+    int noise_ = 0;
     std::array<std::uint8_t, 128> registers_{};
 };
 

@@ -15,8 +15,16 @@
 
 namespace tarvik::sim {
 
-// One simulated sensor as a scenario describes it. Without data registers, acceleration or
-// stream it moves lively.
+// An acceleration, in units of 1/4096 g, that a sensor holds from `at` (after the bus starts)
+// until the next step's time.
+struct AccelerationStep {
+    std::chrono::milliseconds at{0};
+    AccelSample counts;
+    friend bool operator==(const AccelerationStep&, const AccelerationStep&) = default;
+};
+
+// One simulated sensor as a scenario describes it. Without data registers, acceleration,
+// acceleration steps or stream it moves lively.
 struct SimulatedSensorSetup {
     std::u16string serial;  // at most 16 UTF-16 code units
     // None: the vendor, or the TRKPRIM product, in force when the sensor is listed (VendorIdOf,
@@ -27,6 +35,11 @@ struct SimulatedSensorSetup {
     bool commandInterfaceFirst = false;              // listing order of the sensor's two interfaces
     std::map<std::uint8_t, std::uint8_t> registers;  // initial values; the others start at 0
     std::optional<AccelSample> acceleration;         // fixed counts instead of motion
+    // Instead of motion, the sensor turned over time: in order of time, the first at 0.
+    std::vector<AccelerationStep> accelerationSteps;
+    // The largest deviation, in 1/4096 g, that noise adds to each axis of `acceleration` or
+    // `accelerationSteps`; 0 holds them still.
+    int accelerationNoise = 0;
     // Raw stream triples, repeated in turn: given, or the data lines of a replayed report log.
     std::vector<std::array<std::uint16_t, 3>> stream;
     // Between two stream reports, as the host's clock measures it: the scenario's period

@@ -22,7 +22,9 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
          "registers": {"0x35": "0x06", "2": 252, "0x7F": "17"},
          "acceleration": [1000, -2000, 7000], "stream": [[8192, 8192, 12288], [0, 1, 65535]],
          "stream_period_ms": 10, "plug_ms": 5, "unplug_ms": 5000},
-        {"serial": "B", "product": "TRKBAS"},
+        {"serial": "B", "product": "TRKBAS", "acceleration_noise": 3,
+         "acceleration_steps": [{"at_ms": 0, "acceleration": [1, 2, 3]},
+                                {"at_ms": 6000, "acceleration": [-4096, 0, 0]}]},
         {"serial": "Müller-😀", "product": 4660},
         {"serial": "F", "product": 1, "clock_error_ppm": 100},
         {"serial": "S", "product": 1, "stream_period_ms": 7.5, "clock_error_ppm": -100}]})",
@@ -52,6 +54,11 @@ TEST(SimulationScenarioTest, EveryKeyIsTakenOver) {
     EXPECT_FALSE(plain.commandInterfaceFirst);
     EXPECT_TRUE(plain.registers.empty());
     EXPECT_FALSE(plain.acceleration);
+    EXPECT_EQ(plain.accelerationSteps,
+              (std::vector<AccelerationStep>{{0ms, {1, 2, 3}}, {6000ms, {-4096, 0, 0}}}));
+    EXPECT_EQ(plain.accelerationNoise, 3);
+    EXPECT_TRUE(full.accelerationSteps.empty());
+    EXPECT_EQ(full.accelerationNoise, 0);
     EXPECT_TRUE(plain.stream.empty());
     EXPECT_EQ(plain.streamPeriod, 8ms);
     EXPECT_EQ(plain.plugAt, 0ms);
@@ -116,6 +123,28 @@ TEST(SimulationScenarioTest, BadScenariosAreRefusedNamingTheFileAndTheProblem) {
          "s.json: sensors[1].stream: must be a non-empty array of [x, y, z] triples"},
         {sensor(R"("product": 1, "stream": [[0, 0, 0], [0, 0, 65536]])"),
          "s.json: sensors[1].stream[1]: must be a whole number from 0 to 65535"},
+        {sensor(R"("product": 1, "acceleration_steps": [])"),
+         "s.json: sensors[1].acceleration_steps: must be a non-empty array of {\"at_ms\", "
+         "\"acceleration\"} objects"},
+        {sensor(R"("product": 1, "acceleration_steps": [{"at_ms": 5, "acceleration": [0, 0, 1]}])"),
+         "s.json: sensors[1].acceleration_steps[0].at_ms: the first step must be at 0"},
+        {sensor(R"("product": 1, "acceleration_steps": [{"at_ms": 0, "acceleration": [0, 0, 1]},
+            {"at_ms": 0, "acceleration": [0, 0, 1]}])"),
+         "s.json: sensors[1].acceleration_steps[1].at_ms: must be later than the step before"},
+        {sensor(R"("product": 1, "acceleration_steps": [{"at_ms": 0}])"),
+         "s.json: sensors[1].acceleration_steps[0]: must be an object of \"at_ms\" and "
+         "\"acceleration\""},
+        {sensor(
+             R"("product": 1, "acceleration_steps": [{"at_ms": 0, "acceleration": [0, 9000, 1]}])"),
+         "s.json: sensors[1].acceleration_steps[0].acceleration: must be a whole number from -8191 "
+         "to 8191"},
+        {sensor(R"("product": 1, "acceleration": [0, 0, 1],
+            "acceleration_steps": [{"at_ms": 0, "acceleration": [0, 0, 1]}])"),
+         "s.json: sensors[1]: takes \"acceleration_steps\" or \"acceleration\", not both"},
+        {sensor(R"("product": 1, "acceleration_noise": 5)"),
+         "s.json: sensors[1].acceleration_noise: needs \"acceleration\" or \"acceleration_steps\""},
+        {sensor(R"("product": 1, "acceleration": [0, 0, 1], "acceleration_noise": 820)"),
+         "s.json: sensors[1].acceleration_noise: must be a whole number from 0 to 819"},
         {sensor(R"("product": 1, "stream_period_ms": 0.5)"),
          "s.json: sensors[1].stream_period_ms: must be a number from 1 to 10000"},
         {sensor(R"("product": 1, "stream_period_ms": "8")"),
