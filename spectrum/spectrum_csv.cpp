@@ -13,9 +13,17 @@ void AppendNumber(std::string& text, double value) {
 
 }  // namespace
 
-std::string SpectrumCsv(const Spectrum& spectrum, Quantity quantity) {
+std::string SpectrumCsv(const Spectrum& spectrum, Quantity quantity, std::string_view columnUnit) {
     const auto& values = quantity == Quantity::Amplitude ? spectrum.amplitude : spectrum.density;
-    std::string text = "frequency_hz,x,y,z\n";
+    std::string text = "frequency_hz";
+    for (const char axis : {'x', 'y', 'z'}) {
+        text += ',';
+        text += axis;
+        if (!columnUnit.empty()) {
+            text.append("_").append(columnUnit);
+        }
+    }
+    text += '\n';
     for (std::size_t bin = 0; bin < spectrum.Bins(); ++bin) {
         AppendNumber(text, spectrum.FrequencyOf(bin));
         for (const std::vector<double>& axis : values) {

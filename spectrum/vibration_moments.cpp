@@ -12,6 +12,7 @@ void VibrationMoments::Add(double value) {
         min_ = std::min(min_, value);
         max_ = std::max(max_, value);
     }
+    sum_ += value;
     // Welford's update, carried to the 4th moment as Pébay gives it.
     const auto before = static_cast<double>(count_);
     const auto n = static_cast<double>(++count_);
@@ -31,9 +32,9 @@ std::optional<VibrationFigures> VibrationMoments::Figures() const {
     }
     const auto n = static_cast<double>(count_);
     VibrationFigures figures;
-    figures.mean = mean_;
+    figures.mean = sum_ / n;
     figures.rms = std::sqrt(m2_ / n);
-    figures.peak = std::max(max_ - mean_, mean_ - min_);
+    figures.peak = std::max(max_ - figures.mean, figures.mean - min_);
     if (m2_ > 0) {
         figures.crestFactor = figures.peak / figures.rms;
         figures.kurtosis = n * m4_ / (m2_ * m2_);

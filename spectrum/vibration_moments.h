@@ -29,6 +29,9 @@ class VibrationMoments {
 
   private:
     std::size_t count_ = 0;
+    // The plain sum gives the mean shown: exact for whole counts, so a signal balanced around
+    // its level shows that level exactly, without the running mean's last-digit drift.
+    double sum_ = 0;
     double mean_ = 0;
     double m2_ = 0;  // sums of the 2nd, 3rd and 4th powers of the distances from the mean
     double m3_ = 0;

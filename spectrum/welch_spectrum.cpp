@@ -106,6 +106,18 @@ Spectrum WelchSpectrum::Result() const {
     return spectrum;
 }
 
+void ScaleSpectrum(Spectrum& spectrum, const std::array<double, 3>& unitsPerCount) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const double factor = unitsPerCount[axis];
+        for (double& value : spectrum.amplitude[axis]) {
+            value *= factor;
+        }
+        for (double& value : spectrum.density[axis]) {
+            value *= factor * factor;
+        }
+    }
+}
+
 Spectrum AnalyseReports(std::span<const report_log::Report> reports, std::size_t segmentLength) {
     WelchSpectrum welch(segmentLength);
     return AnalyseReports(reports, welch);

@@ -26,6 +26,10 @@ struct Spectrum {
     double FrequencyOf(std::size_t bin) const { return static_cast<double>(bin) * binWidthHz; }
 };
 
+// Each axis's spectrum in another unit, one count of the axis being `unitsPerCount` of it:
+// amplitudes in the unit, densities in its square per Hz.
+void ScaleSpectrum(Spectrum& spectrum, const std::array<double, 3>& unitsPerCount);
+
 // Welch's method over reports given one at a time: segments of a fixed length overlapping by
 // half, each with its mean removed and a Hann window applied, their power averaged. A segment
 // never spans the end of a block, so the gap between two measurements is never analysed.

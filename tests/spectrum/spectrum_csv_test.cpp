@@ -18,5 +18,18 @@ TEST(SpectrumCsvTest, OneHeaderLineThenOneLinePerBinFromZeroHertz) {
               "frequency_hz,x,y,z\n0,7,8,9\n1.953125,7,8,9\n3.90625,7,8,9\n");
 }
 
+TEST(SpectrumCsvTest, AScaledSpectrumNamesItsUnitInTheColumns) {
+    Spectrum spectrum;
+    spectrum.binWidthHz = 125.0 / 64;
+    spectrum.amplitude = {std::vector<double>{4}, std::vector<double>{4}, std::vector<double>{4}};
+    spectrum.density = {std::vector<double>{4}, std::vector<double>{4}, std::vector<double>{4}};
+    ScaleSpectrum(spectrum, {0.5, 0.25, 1});
+    EXPECT_EQ(SpectrumCsv(spectrum, Quantity::Amplitude, "g"),
+              "frequency_hz,x_g,y_g,z_g\n0,2,1,4\n");
+    // A density goes with the square of the unit.
+    EXPECT_EQ(SpectrumCsv(spectrum, Quantity::Density, "g2_hz"),
+              "frequency_hz,x_g2_hz,y_g2_hz,z_g2_hz\n0,1,0.25,4\n");
+}
+
 }  // namespace
 }  // namespace tarvik::spectrum
