@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QThread>
 
+#include "trace/core/acceleration_text.h"
+#include "trace/unit_choice.h"
 #include "ui/dialog_units.h"
 #include "ui/requested_font.h"
 #include "ui/template_controls.h"
@@ -18,6 +20,7 @@ constexpr int kMinHeadId = 1014;
 constexpr int kMaxHeadId = 1015;
 constexpr int kRowHeadXId = 1011;  // 1012 and 1013 for Y and Z
 constexpr int kValueFontHeight = 24;
+constexpr int kUnitId = 1016;
 
 }  // namespace
 
@@ -29,6 +32,35 @@ CDetailDlg::CDetailDlg(QWidget* parent)
     for (QLabel* text : findChildren<QLabel*>()) {  // every text; the frames keep their titles
         text->setFont(valueFont_);
     }
+    // Made after the values take their large type: it names their unit in the window's own.
+    unitText_ = ui::MakeLabel({}, kUnitId, ui::DialogUnits(font()).Rect(7, 111, 196, 10),
+                              Qt::AlignRight | Qt::AlignVCenter, this);
+}
+
+void CDetailDlg::SetUnits(const UnitChoice& units) {
+    units_ = &units;
+    connect(units_, &UnitChoice::Changed, this, &CDetailDlg::ShowValues);
+    ShowValues();
+}
+
+void CDetailDlg::ShowValues() {
+    const MeasurementScale scale = units_ != nullptr ? units_->RunScale() : MeasurementScale();
+    const AccelerationUnit unit =
+        units_ != nullptr ? units_->ShownUnit(scale) : AccelerationUnit::Counts;
+    const auto text = [&](std::size_t axis, std::int32_t value) {
+        if (unit == AccelerationUnit::Counts) {
+            return QString::number(value);
+        }
+        return QString::fromStdString(
+            AccelerationNumber(scale.scale.FromZero(static_cast<int>(axis), value, unit), unit));
+    };
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        minTexts_[axis]->setText(text(axis, min_[axis]));
+        maxTexts_[axis]->setText(text(axis, max_[axis]));
+    }
+    unitText_->setText(unit == AccelerationUnit::Counts
+                           ? QString()
+                           : QStringLiteral("Values in %1").arg(units_->UnitLabel(scale)));
 }
 
 void CDetailDlg::CreateControls() {
@@ -64,12 +96,9 @@ void CDetailDlg::CreateControls() {
 void CDetailDlg::ResetMinMax() {
     Q_ASSERT(QThread::currentThread() == thread());
     ++resets_;
-    for (QLabel* text : minTexts_) {
-        text->setText(QStringLiteral("0"));
-    }
-    for (QLabel* text : maxTexts_) {
-        text->setText(QStringLiteral("0"));
-    }
+    min_ = {};
+    max_ = {};
+    ShowValues();
 }
 
 void CDetailDlg::ShowChanges(const MinMaxChanges& changes, unsigned resetsThen) {
@@ -78,13 +107,10 @@ void CDetailDlg::ShowChanges(const MinMaxChanges& changes, unsigned resetsThen) 
         return;
     }
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (changes.min[axis]) {
-            minTexts_[axis]->setText(QString::number(*changes.min[axis]));
-        }
-        if (changes.max[axis]) {
-            maxTexts_[axis]->setText(QString::number(*changes.max[axis]));
-        }
+        min_[axis] = changes.min[axis].value_or(min_[axis]);
+        max_[axis] = changes.max[axis].value_or(max_[axis]);
     }
+    ShowValues();
 }
 
 }  // namespace tarvik::trace

@@ -9,6 +9,10 @@
 class QLabel;
 
 namespace tarvik::trace {
+class UnitChoice;
+}
+
+namespace tarvik::trace {
 
 // The "Min / Max Values" tool window (template 312): the smallest and largest value seen on
 // each axis while measuring, in large type. Controls carry their template identifiers as object
@@ -29,16 +33,25 @@ class CDetailDlg final : public ToolWindow {
     void ShowChanges(const MinMaxChanges& changes, unsigned resetsThen);
     // Every value back to 0, as the counting starts again.
     void ResetMinMax();
+    // Shows the values in the units' choice for the run's scale, and follows it. The units
+    // must outlive the window.
+    void SetUnits(const UnitChoice& units);
     unsigned Resets() const { return resets_; }
 
   private:
     void CreateControls();
+    // The texts of the kept values.
+    void ShowValues();
 
     unsigned resets_ = 0;
 
     QFont valueFont_;
     std::array<QLabel*, 3> minTexts_{};
     std::array<QLabel*, 3> maxTexts_{};
+    QLabel* unitText_ = nullptr;
+    const UnitChoice* units_ = nullptr;
+    std::array<std::int32_t, 3> min_{};
+    std::array<std::int32_t, 3> max_{};
 };
 
 }  // namespace tarvik::trace

@@ -7,14 +7,19 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
+#include <initializer_list>
 
 #include "sensor/discovery.h"
 #include "trace/command_states.h"
+#include "trace/detail_dlg.h"
 #include "trace/main_toolbar.h"
+#include "trace/overview_dlg.h"
 #include "trace/quavern_application_id.h"
 #include "trace/quavern_view.h"
+#include "trace/spectrum_dlg.h"
 #include "trace/start_width.h"
 #include "trace/status_panes.h"
+#include "trace/unit_actions.h"
 #include "ui/device_watcher.h"
 #include "ui/program_icon.h"
 
@@ -79,6 +84,12 @@ void CMainFrame::OnCreate() {
 
     view_ = new CQuavern10View(services_, prompts_, *this, this);
     setCentralWidget(view_);
+    const QList<QAction*> unitActions = MakeUnitActions(view_->Units(), prompts_, this);
+    for (QWidget* target :
+         std::initializer_list<QWidget*>{statusBar(), &view_->DetailDialog(),
+                                         &view_->SpectrumDialog(), &view_->OverviewDialog()}) {
+        OfferUnitActions(*target, unitActions);
+    }
     ShowCommandStates(view_->States());
     ConnectCommands();
 

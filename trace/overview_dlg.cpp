@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "report_log/report_log_error.h"
+#include "report_log/report_log_header_facts.h"
 #include "report_log/report_log_index_cache.h"
 #include "report_log/report_log_span.h"
+#include "trace/core/acceleration_text.h"
 #include "trace/display/overview_envelope.h"
 #include "trace/overview_plot.h"
+#include "trace/unit_choice.h"
 #include "ui/dialog_units.h"
 
 namespace tarvik::trace {
@@ -50,8 +53,40 @@ void COverviewDlg::ShowLog(const std::filesystem::path& path, bool recordFile) {
     recordFile_ = recordFile;
     log_.reset();
     held_.reset();
+    logScale_ = LogMeasurementScale(report_log::ReadReportLogHeaderFacts(
+        path, recordFile ? report_log::HeldFile::Read : report_log::HeldFile::Refuse));
     plot_->ShowSource(0, {}, {});
+    LabelBands();
     Follow();
+}
+
+void COverviewDlg::SetUnits(const UnitChoice& units) {
+    units_ = &units;
+    connect(units_, &UnitChoice::Changed, this, &COverviewDlg::LabelBands);
+    LabelBands();
+}
+
+void COverviewDlg::LabelBands() {
+    if (units_ == nullptr) {
+        return;
+    }
+    const MeasurementScale scale = path_ ? logScale_ : units_->StoreScale();
+    const AccelerationUnit unit = units_->ShownUnit(scale);
+    if (unit == AccelerationUnit::Counts) {
+        plot_->SetBandLabel({});
+        return;
+    }
+    const QString label = units_->UnitLabel(scale);
+    plot_->SetBandLabel(
+        [scale, unit, label](std::size_t axis, std::uint16_t lowest, std::uint16_t highest) {
+            const int index = static_cast<int>(axis);
+            return QStringLiteral("%1 to %2 %3")
+                .arg(QString::fromStdString(
+                         AccelerationNumber(scale.scale.Acceleration(index, lowest, unit), unit)),
+                     QString::fromStdString(
+                         AccelerationNumber(scale.scale.Acceleration(index, highest, unit), unit)),
+                     label);
+        });
 }
 
 void COverviewDlg::ShowStore() {
@@ -59,6 +94,7 @@ void COverviewDlg::ShowStore() {
     path_.reset();
     log_.reset();
     held_.reset();
+    LabelBands();
     Follow();
 }
 

@@ -10,6 +10,7 @@
 
 #include "report_log/report_log_indexing.h"
 #include "report_log/report_log_reader.h"
+#include "trace/core/measurement_scale.h"
 #include "trace/core/report_store.h"
 #include "trace/tool_window.h"
 
@@ -18,6 +19,7 @@ class QShowEvent;
 namespace tarvik::trace {
 
 class OverviewPlot;
+class UnitChoice;
 
 // The "Overview" tool window: the whole of the report log that is open, or of the record file
 // being written, as a min/max envelope per axis with its blocks and a time axis, and the span
@@ -49,12 +51,17 @@ class COverviewDlg final : public ToolWindow {
     void SetHeldSpan(std::uint64_t first, std::uint64_t count);
     // A click asked for a span while measuring.
     void TellLoadRefused();
+    // Labels the bands with their ranges in the units' choice, and follows it. The units must
+    // outlive the window.
+    void SetUnits(const UnitChoice& units);
 
     // Reads reports [first, first + count) of the shown log as Open would read a file of them.
     // A log that changed since it was indexed fails, and is indexed again.
     report_log::ReportLogReading ReadSpan(std::uint64_t first, std::uint64_t count);
     // The shown log; none while the store is shown.
     const std::optional<std::filesystem::path>& LogPath() const { return path_; }
+    // The shown log is the record file this program writes.
+    bool ShowsRecordFile() const { return path_.has_value() && recordFile_; }
 
     // The shown log's index; none while indexing or without a log.
     const report_log::IndexedLog* Log() const { return log_.get(); }
@@ -76,11 +83,14 @@ class COverviewDlg final : public ToolWindow {
     void ShowIndexedLog();
     void Follow();
     void ShowStoreReports();
+    void LabelBands();
 
     const ReportStore& store_;
     OverviewPlot* plot_;
     std::optional<std::filesystem::path> path_;  // none: the store is shown
     bool recordFile_ = false;
+    MeasurementScale logScale_;  // the shown log's
+    const UnitChoice* units_ = nullptr;
     std::shared_ptr<report_log::IndexedLog> log_;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> held_;
     std::uint64_t generation_ = 0;  // which request the worker's result answers

@@ -42,6 +42,17 @@ void OverviewPlot::Grow(std::uint64_t total, std::vector<std::uint64_t> blockSta
 void OverviewPlot::MeasureWhole() {
     picture_.whole = source_ && scale_.Total() > 0 ? source_(0, scale_.Total(), 1).front()
                                                    : report_log::ReportRange();
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const report_log::AxisRange& range = picture_.whole.axes[axis];
+        picture_.bandLabels[axis] =
+            bandLabel_ && !range.Empty() ? bandLabel_(axis, range.min, range.max) : QString();
+    }
+}
+
+void OverviewPlot::SetBandLabel(BandLabel label) {
+    bandLabel_ = std::move(label);
+    MeasureWhole();
+    update();
 }
 
 void OverviewPlot::SetHeld(std::optional<std::pair<std::uint64_t, std::uint64_t>> held) {

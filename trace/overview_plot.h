@@ -31,6 +31,11 @@ class OverviewPlot final : public QWidget {
     void Grow(std::uint64_t total, std::vector<std::uint64_t> blockStarts);
     void SetHeld(std::optional<std::pair<std::uint64_t, std::uint64_t>> held);
     void SetNote(const QString& note);
+    // Labels each band with what `label` makes of its axis's range over the whole log (raw
+    // counts); none: no labels.
+    using BandLabel =
+        std::function<QString(std::size_t axis, std::uint16_t lowest, std::uint16_t highest)>;
+    void SetBandLabel(BandLabel label);
 
     const OverviewScale& Scale() const { return scale_; }
     const OverviewPicture& Picture() const { return picture_; }
@@ -57,6 +62,7 @@ class OverviewPlot final : public QWidget {
     OverviewScale scale_;
     OverviewPicture picture_;
     EnvelopeSource source_;
+    BandLabel bandLabel_;
     std::vector<std::uint64_t> allBlockStarts_;
     std::optional<double> pressX_;
     double lastX_ = 0;

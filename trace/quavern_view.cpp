@@ -5,12 +5,14 @@
 #include <QThread>
 #include <functional>
 
+#include "report_log/report_log_header_facts.h"
 #include "report_log/report_log_reader.h"
 #include "report_log/report_log_save.h"
 #include "sensor/protocol.h"
 #include "sensor/sensor_model.h"
 #include "trace/about_dlg.h"
 #include "trace/application_title.h"
+#include "trace/core/acceleration_text.h"
 #include "trace/core/report_log_name.h"
 #include "trace/core/report_loss_text.h"
 #include "trace/detail_dlg.h"
@@ -71,6 +73,10 @@ CQuavern10View::CQuavern10View(platform::DeviceServices& services, ui::Prompts& 
     setMaximumSize(surface_.size());
     connect(tools_, &CToolsDlg::SettingsChanged, this, qOverload<>(&QWidget::update));
     connect(overview_, &COverviewDlg::SpanWanted, this, &CQuavern10View::LoadLogSpan);
+    connect(&units_, &UnitChoice::Changed, this, &CQuavern10View::ShowReadOutValues);
+    detail_->SetUnits(units_);
+    spectrum_->SetUnits(units_);
+    overview_->SetUnits(units_);
 }
 
 CQuavern10View::~CQuavern10View() {
@@ -169,15 +175,36 @@ void CQuavern10View::ShowReadOut(std::int32_t x) {
                          std::span<report_log::Report>(&report, 1)) != 1) {
         return;
     }
-    const std::array<std::pair<const char*, int>, 3> values{{
-        {"X: %1", report.x - kReadOutZero},
-        {"Y: %1", report.y - kReadOutZero},
-        {"Z: %1", report.z - kReadOutZero},
+    readOut_ = report;
+    ShowReadOutValues();
+}
+
+void CQuavern10View::ShowReadOutValues() {
+    if (!readOut_) {
+        return;
+    }
+    const MeasurementScale& scale = units_.StoreScale();
+    const AccelerationUnit unit = units_.ShownUnit(scale);
+    const std::array<std::pair<const char*, std::uint16_t>, 3> values{{
+        {"X: %1", readOut_->x},
+        {"Y: %1", readOut_->y},
+        {"Z: %1", readOut_->z},
     }};
     for (std::size_t axis = 0; axis < values.size(); ++axis) {
+        const auto [format, count] = values[axis];
+        // In counts from the TRKPRIM centre whatever the sensor, as ever; else from its zero.
+        const QString value =
+            unit == AccelerationUnit::Counts
+                ? QString::number(count - kReadOutZero)
+                : QString::fromStdString(AccelerationText(
+                      scale.scale.Acceleration(static_cast<int>(axis), count, unit), unit));
         host_.SetPaneText(kFirstValuePane + static_cast<int>(axis),
-                          QString::fromLatin1(values[axis].first).arg(values[axis].second));
+                          QString::fromLatin1(format).arg(value));
     }
+}
+
+void CQuavern10View::TakeLogScale(const std::filesystem::path& path, report_log::HeldFile held) {
+    units_.SetStoreScale(LogMeasurementScale(report_log::ReadReportLogHeaderFacts(path, held)));
 }
 
 void CQuavern10View::OnSetDevice(int index) {
@@ -238,6 +265,11 @@ void CQuavern10View::StartMeasuring() {
             ZeroPointsForMeasuring(modelId_, connection_.Command())) {
         zero_ = *zero;
     }
+    const MeasurementScale scale =
+        LiveMeasurementScale(modelId_, serial_.toStdString(), host_.RangeText().toStdString(),
+                             host_.BandwidthText().toStdString(), zero_);
+    units_.SetRunScale(scale);
+    units_.SetStoreScale(scale);
     const std::error_code beginFailure = liveFile_.BeginBlock();
     store_.BeginBlock();
     session_.SetStream(connection_.Stream(), connection_.caps.inputReportByteLength);
@@ -332,6 +364,7 @@ void CQuavern10View::OnFileNew() {
     const std::filesystem::path path = liveFile_.Path();
     const std::error_code closeFailure = liveFile_.Close();
     session_.ResetCounters();
+    units_.SetStoreScale({});
     spectrum_->StoreChanged();
     overview_->ShowStore();
     AnnounceShownSpan();
@@ -366,6 +399,7 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     }
     store_.Replace(std::move(reading.reports), reading.blockStarts);
     zero_ = {};
+    TakeLogScale(path, ownLiveFile ? report_log::HeldFile::Read : report_log::HeldFile::Refuse);
     spectrum_->StoreChanged();
     overview_->ShowLog(path, ownLiveFile);
     overview_->SetHeldSpan(
@@ -410,6 +444,7 @@ void CQuavern10View::OnRecordFile() {
         return;
     }
     store_.Clear();
+    units_.SetStoreScale({});
     spectrum_->StoreChanged();
     overview_->ShowLog(chosen->path, true);
     session_.ResetCounters();
@@ -456,6 +491,9 @@ void CQuavern10View::LoadLogSpan(std::uint64_t last) {
     }
     store_.Replace(std::move(reading.reports), reading.blockStarts);
     zero_ = {};
+    TakeLogScale(overview_->LogPath().value_or(""), overview_->ShowsRecordFile()
+                                                        ? report_log::HeldFile::Read
+                                                        : report_log::HeldFile::Refuse);
     spectrum_->StoreChanged();
     overview_->SetHeldSpan(first, count);
     viewState_.ReturnLiveAtNextPass();

@@ -6,10 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "platform/device_services.h"
+#include "report_log/report.h"
+#include "report_log/report_log_reader.h"
 #include "sensor/discovery.h"
 #include "system/periodic_tick.h"
 #include "trace/command_states.h"
@@ -20,6 +23,7 @@
 #include "trace/display/second_mark_labels.h"
 #include "trace/display/trace_view_state.h"
 #include "trace/repaint_clock.h"
+#include "trace/unit_choice.h"
 #include "ui/prompts.h"
 
 namespace tarvik::trace {
@@ -60,6 +64,8 @@ class CQuavern10View final : public QWidget {
     CDetailDlg& DetailDialog() const { return *detail_; }
     CSpectrumDlg& SpectrumDialog() const { return *spectrum_; }
     COverviewDlg& OverviewDialog() const { return *overview_; }
+    // The unit the shown values are in, and the scales of the store and of the last run.
+    UnitChoice& Units() { return units_; }
 
     // Command handlers. An index is the position of the box entry the user picked.
     void OnSetDevice(int index);
@@ -109,6 +115,10 @@ class CQuavern10View final : public QWidget {
     // that changes, never from a paint.
     void AnnounceShownSpan();
     void ShowReadOut(std::int32_t x);
+    // The panes' texts of the report last read out, in the chosen unit.
+    void ShowReadOutValues();
+    // The store now holds the reports of the log at `path`.
+    void TakeLogScale(const std::filesystem::path& path, report_log::HeldFile held);
     // The left button went up or the pointer left: the drag and its cursor end.
     void EndDrag();
 
@@ -128,6 +138,9 @@ class CQuavern10View final : public QWidget {
     system::PeriodicTick tick_;
     std::atomic<bool> measuring_{false};
     unsigned run_ = 0;  // which Start the running tick belongs to
+
+    UnitChoice units_;
+    std::optional<report_log::Report> readOut_;  // the report the panes show
 
     CToolsDlg* tools_;  // child windows, made hidden with the view
     CDetailDlg* detail_;

@@ -3,16 +3,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QThread>
 
+#include "spectrum/aliasing_warning.h"
 #include "system/vector_state.h"
 #include "trace/core/report_store.h"
 #include "trace/core/spectrum_span.h"
+#include "trace/core/vibration_figures_text.h"
 #include "trace/spectrum_csv_command.h"
 #include "trace/spectrum_plot.h"
+#include "trace/unit_choice.h"
 #include "ui/dialog_units.h"
 #include "ui/template_controls.h"
 
@@ -21,7 +25,7 @@ namespace tarvik::trace {
 namespace {
 
 constexpr int kTemplateWidth = 420;
-constexpr int kTemplateHeight = 250;
+constexpr int kTemplateHeight = 290;
 constexpr int kPlotId = 1023;
 
 QComboBox* MakeChoiceBox(int id, const QRect& rect, std::span<const std::size_t> choices,
@@ -93,8 +97,11 @@ void CSpectrumDlg::CreateControls() {
         show->setObjectName(ui::IdName(kShowXId + static_cast<int>(axis)));
         show->setGeometry(units.Rect(200 + 26 * static_cast<int>(axis), 213, 24, 12));
         show->setChecked(true);
-        connect(show, &QCheckBox::toggled, this,
-                [this, axis](bool shown) { plot_->SetAxisShown(axis, shown); });
+        connect(show, &QCheckBox::toggled, this, [this, axis](bool shown) {
+            plot_->SetAxisShown(axis, shown);
+            shownAxes_[axis] = shown;
+            ShowInUnit();
+        });
     }
     auto* logarithmic = new QCheckBox(QStringLiteral("Logarithmic"), this);
     logarithmic->setObjectName(ui::IdName(kLogarithmicId));
@@ -114,6 +121,41 @@ void CSpectrumDlg::CreateControls() {
     connect(plot_, &SpectrumPlot::ReadOutChanged, readOut, &QLabel::setText);
     coverage_ = ui::MakeLabel({}, kCoverageId, units.Rect(260, 230, 153, 12),
                               Qt::AlignRight | Qt::AlignVCenter, this);
+    aliasing_ = ui::MakeLabel({}, kAliasingId, units.Rect(7, 243, 406, 10),
+                              Qt::AlignLeft | Qt::AlignVCenter, this);
+    aliasing_->setStyleSheet(QStringLiteral("color: rgb(200, 90, 0)"));
+    figures_ = ui::MakeLabel({}, kFiguresId, units.Rect(7, 254, 406, 32),
+                             Qt::AlignLeft | Qt::AlignTop, this);
+    figures_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void CSpectrumDlg::SetUnits(const UnitChoice& units) {
+    units_ = &units;
+    connect(units_, &UnitChoice::Changed, this, &CSpectrumDlg::ShowInUnit);
+    ShowInUnit();
+}
+
+void CSpectrumDlg::ShowInUnit() {
+    const MeasurementScale shownScale =
+        units_ != nullptr ? units_->StoreScale() : MeasurementScale();
+    const AccelerationUnit unit =
+        units_ != nullptr ? units_->ShownUnit(shownScale) : AccelerationUnit::Counts;
+    if (unit == AccelerationUnit::Counts) {
+        plot_->Show(analysis_);
+    } else {
+        std::array<double, 3> perCount{};
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            perCount[axis] = shownScale.scale.UnitsPerCount(static_cast<int>(axis), unit);
+        }
+        plot_->Show(std::make_shared<const SpectrumAnalysis>(ScaledAnalysis(*analysis_, perCount)));
+    }
+    plot_->SetUnit(unit,
+                   units_ != nullptr ? units_->UnitLabel(shownScale) : QStringLiteral("counts"));
+    const std::optional<std::string> warning = spectrum::AliasingWarning(shownScale.bandwidthHz);
+    aliasing_->setText(warning ? QString::fromStdString(*warning) : QString());
+    figures_->setText(
+        QString::fromStdString(VibrationFiguresText(*analysis_, shownScale, unit, shownAxes_)));
 }
 
 void CSpectrumDlg::SetMeasuring(bool measuring) {
@@ -197,7 +239,7 @@ void CSpectrumDlg::Present(std::uint64_t number, std::shared_ptr<const SpectrumA
                              "block.")
                   .arg(english.toString(
                       static_cast<qulonglong>(analysis_->spectrum.segmentLength))));
-    plot_->Show(analysis_);
+    ShowInUnit();
     saveCsv_->setEnabled(analysis_->spectrum.Bins() > 0);
     const QString coverage = QString::fromStdString(CoverageText(*analysis_));
     coverage_->setText(analysis_->Partial() ? QStringLiteral("Analysed %1 (partial)").arg(coverage)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ class QShowEvent;
 namespace tarvik::trace {
 
 class SpectrumPlot;
+class UnitChoice;
 
 // The "Spectrum" tool window: the vibration spectrum of the real reports in a span of the
 // store, each measurement block on its own (the neutral filler of a fresh store is skipped, and
@@ -47,6 +49,8 @@ class CSpectrumDlg final : public ToolWindow {
     static constexpr int kReadOutId = 1022;
     static constexpr int kSaveCsvId = 1024;
     static constexpr int kCoverageId = 1025;
+    static constexpr int kFiguresId = 1026;
+    static constexpr int kAliasingId = 1027;
     static constexpr int kFollowPeriodMs = 250;
     // Requests within this time make one analysis.
     static constexpr int kCoalesceMs = 30;
@@ -63,6 +67,9 @@ class CSpectrumDlg final : public ToolWindow {
     void ShowSpanEndingAt(std::size_t newestIndex);
     // The store was replaced or cleared.
     void StoreChanged();
+    // Shows the values in the units' choice for the store's scale, and follows it. The units
+    // must outlive the window.
+    void SetUnits(const UnitChoice& units);
 
     // What the window shows; never null.
     const SpectrumAnalysis& Analysis() const { return *analysis_; }
@@ -82,6 +89,8 @@ class CSpectrumDlg final : public ToolWindow {
     void Restale();
     void Analyse();
     void Present(std::uint64_t number, std::shared_ptr<const SpectrumAnalysis> analysis);
+    // The analysis in the chosen unit, its figures and the aliasing warning.
+    void ShowInUnit();
 
     const ReportStore& store_;
     ui::Prompts& prompts_;
@@ -90,6 +99,10 @@ class CSpectrumDlg final : public ToolWindow {
     QComboBox* segmentBox_ = nullptr;
     QComboBox* spanBox_ = nullptr;
     QLabel* coverage_ = nullptr;
+    QLabel* aliasing_ = nullptr;
+    QLabel* figures_ = nullptr;
+    const UnitChoice* units_ = nullptr;
+    std::array<bool, 3> shownAxes_{true, true, true};
     QTimer followTimer_;
     QTimer updateTimer_;  // single shot: coalesces the requests
     std::vector<report_log::Report> copied_;

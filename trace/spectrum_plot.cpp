@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "spectrum/segment_length.h"
+#include "trace/core/acceleration_text.h"
 
 namespace tarvik::trace {
 
@@ -65,6 +66,17 @@ void SpectrumPlot::SetLogarithmic(bool logarithmic) {
     update();
 }
 
+void SpectrumPlot::SetUnit(AccelerationUnit unit, const QString& label) {
+    unit_ = unit;
+    unitLabel_ = label;
+    update();
+    TellReadOut();
+}
+
+QString SpectrumPlot::ValueOf(double amplitude) const {
+    return QString::fromStdString(SmallAccelerationNumber(amplitude, unit_));
+}
+
 void SpectrumPlot::SetEmptyText(const QString& text) {
     emptyText_ = text;
     update();
@@ -101,10 +113,10 @@ void SpectrumPlot::DrawGrid(QPainter& painter, const SpectrumValueAxis& valueAxi
     }
     painter.setPen(kFrame);
     painter.drawRect(area);
-    painter.drawText(QRectF(area.left(), 0, area.width(), kTopMargin),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     valueAxis.logarithmic ? QStringLiteral("amplitude, counts (logarithmic)")
-                                           : QStringLiteral("amplitude, counts"));
+    painter.drawText(
+        QRectF(area.left(), 0, area.width(), kTopMargin), Qt::AlignLeft | Qt::AlignVCenter,
+        valueAxis.logarithmic ? QStringLiteral("amplitude, %1 (logarithmic)").arg(unitLabel_)
+                              : QStringLiteral("amplitude, %1").arg(unitLabel_));
 }
 
 void SpectrumPlot::paintEvent(QPaintEvent*) {
@@ -121,13 +133,15 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
     const auto yOf = [&](double value) { return YOf(area, valueAxis, value); };
 
     // The grid and its texts change only with the size and the scale: drawn once for them.
-    if (grid_.size() != size() * devicePixelRatioF() || gridAxis_ != valueAxis) {
+    if (grid_.size() != size() * devicePixelRatioF() || gridAxis_ != valueAxis ||
+        gridUnitLabel_ != unitLabel_) {
         grid_ = QPixmap(size() * devicePixelRatioF());
         grid_.setDevicePixelRatio(devicePixelRatioF());
         QPainter gridPainter(&grid_);
         gridPainter.setFont(font());
         DrawGrid(gridPainter, valueAxis);
         gridAxis_ = valueAxis;
+        gridUnitLabel_ = unitLabel_;
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, grid_);
@@ -182,7 +196,7 @@ void SpectrumPlot::paintEvent(QPaintEvent*) {
         const QString label = QStringLiteral("%1  %2 Hz  %3")
                                   .arg(kAxisNames[axis])
                                   .arg(tone.frequencyHz, 0, 'f', 2)
-                                  .arg(tone.amplitude, 0, 'f', 1);
+                                  .arg(ValueOf(tone.amplitude));
         painter.drawText(tip + QPointF(7, side < 0 ? -4 : 12),
                          QString::number(tone.frequencyHz, 'f', 2));
         painter.drawText(QRectF(area.right() - 180, area.top() + 4 + legendRow * metrics.height(),
@@ -222,10 +236,12 @@ void SpectrumPlot::TellReadOut() {
         if (shown_[axis]) {
             text += QStringLiteral("    %1 %2")
                         .arg(kAxisNames[axis])
-                        .arg(result.amplitude[axis][*bin], 0, 'f', 1);
+                        .arg(ValueOf(result.amplitude[axis][*bin]));
         }
     }
-    Q_EMIT ReadOutChanged(text + QStringLiteral(" counts"));
+    const std::string_view symbol = UnitSymbol(unit_);
+    Q_EMIT ReadOutChanged(text + QStringLiteral(" ") +
+                          QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size())));
 }
 
 void SpectrumPlot::mouseMoveEvent(QMouseEvent* event) {

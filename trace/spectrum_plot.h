@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "sensor/acceleration_unit.h"
 #include "trace/core/spectrum_analysis.h"
 #include "trace/core/spectrum_scale.h"
 
@@ -30,6 +31,8 @@ class SpectrumPlot final : public QWidget {
     void Show(std::shared_ptr<const SpectrumAnalysis> analysis);
     void SetAxisShown(std::size_t axis, bool shown);
     void SetLogarithmic(bool logarithmic);
+    // The unit the analysis's values are in, as the caption names it ("counts", "g (nominal)").
+    void SetUnit(AccelerationUnit unit, const QString& label);
     // Said when there is nothing to show, in place of the curves.
     void SetEmptyText(const QString& text);
 
@@ -47,10 +50,13 @@ class SpectrumPlot final : public QWidget {
     void DrawGrid(QPainter& painter, const SpectrumValueAxis& valueAxis) const;
     std::optional<std::size_t> BinUnderPointer() const;
     void TellReadOut();
+    QString ValueOf(double amplitude) const;
 
     std::shared_ptr<const SpectrumAnalysis> analysis_ = std::make_shared<const SpectrumAnalysis>();
     std::array<bool, 3> shown_{true, true, true};
     bool logarithmic_ = true;
+    AccelerationUnit unit_ = AccelerationUnit::Counts;
+    QString unitLabel_ = QStringLiteral("counts");
     QString emptyText_;
     std::optional<int> pointerX_;
     // Kept, so a paint allocates nothing for them.
@@ -58,6 +64,7 @@ class SpectrumPlot final : public QWidget {
     QPolygonF curve_;
     QPixmap grid_;  // the grid and its texts for gridAxis_ at the current size
     SpectrumValueAxis gridAxis_;
+    QString gridUnitLabel_;
 };
 
 }  // namespace tarvik::trace

@@ -10,6 +10,7 @@
 #include "sensor/identifiers.h"
 #include "tests/support/widget_application.h"
 #include "trace/core/min_max_values.h"
+#include "trace/unit_choice.h"
 
 namespace tarvik::trace {
 namespace {
@@ -93,6 +94,32 @@ TEST_F(DetailDlgTest, ResetSetsEverythingBackToZeroAndDropsChangesStillQueued) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Values(), (QStringList{"0", "0", "0", "3", "0", "0"}))
         << "the values start from 0 again, not from before the reset";
+}
+
+TEST_F(DetailDlgTest, ValuesFollowTheChosenUnitAndNameIt) {
+    UnitChoice units;
+    dialog.SetUnits(units);
+    const auto unitText = [&] { return dialog.findChild<QLabel*>(QString::number(1016))->text(); };
+    MeasureOnATickThread(8192 + 2048, 8192 - 4096, 8192, PRODUCT_ID_TRKPRIM);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Values(), (QStringList{"0", "-4096", "0", "2048", "0", "0"}));
+
+    units.Choose(AccelerationUnit::G);
+    EXPECT_EQ(Values(), (QStringList{"0", "-4096", "0", "2048", "0", "0"}))
+        << "no run with a known range yet: counts";
+    EXPECT_EQ(unitText(), "");
+
+    units.SetRunScale({AccelerationScale::Nominal(SensorModel::TRKPRIM, "2 G", {8192, 8192, 8192}),
+                       std::nullopt,
+                       {}});
+    EXPECT_EQ(Values(), (QStringList{"0.0000", "-1.0000", "0.0000", "0.5000", "0.0000", "0.0000"}));
+    EXPECT_EQ(unitText(), "Values in g (nominal)");
+
+    units.Choose(AccelerationUnit::MetresPerSecondSquared);
+    EXPECT_EQ(Values()[1], "-9.807");
+    units.Choose(AccelerationUnit::Counts);
+    EXPECT_EQ(Values(), (QStringList{"0", "-4096", "0", "2048", "0", "0"}));
+    EXPECT_EQ(unitText(), "");
 }
 
 }  // namespace

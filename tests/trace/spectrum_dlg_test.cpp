@@ -17,6 +17,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_application.h"
 #include "trace/core/report_store.h"
+#include "trace/unit_choice.h"
 #include "ui/file_name_path.h"
 
 namespace tarvik::trace {
@@ -244,6 +245,36 @@ TEST_F(SpectrumDlgTest, AResultOfAnOlderRequestIsDropped) {
     QTest::qWait(500);  // the worker's result, if it came after, is not shown
     EXPECT_EQ(dialog.Analysis().spanReports, 5000u);
     EXPECT_EQ(dialog.Shown().segments, 8u);
+}
+
+TEST_F(SpectrumDlgTest, ShowsTheFiguresAndTheFoldingWarningInTheChosenUnit) {
+    UnitChoice units;
+    dialog.SetUnits(units);
+    // 0.1 g at 10 Hz on X of a TRKPRIM at 2 G (4096 counts per g) whose bandwidth is 150 Hz.
+    Push(testing::SineReports(10000, {{0, 10, 409.6}}));
+    dialog.ShowWithoutActivating();
+    Settle();
+    const auto label = [&](int id) {
+        return dialog.findChild<QLabel*>(QString::number(id))->text().toStdString();
+    };
+    EXPECT_NE(label(CSpectrumDlg::kFiguresId).find("crest"), std::string::npos);
+    EXPECT_NE(label(CSpectrumDlg::kFiguresId).find("needs g: no measurement or log is shown"),
+              std::string::npos)
+        << label(CSpectrumDlg::kFiguresId);
+    EXPECT_EQ(label(CSpectrumDlg::kAliasingId), "");
+
+    units.SetStoreScale(
+        {AccelerationScale::Nominal(SensorModel::TRKPRIM, "2 G", {8192, 8192, 8192}), 150.0, {}});
+    units.Choose(AccelerationUnit::G);
+    const std::string figures = label(CSpectrumDlg::kFiguresId);
+    EXPECT_NE(figures.find("X  0.0000 g"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("0.0707 g"), std::string::npos) << "RMS of 0.1 g: " << figures;
+    EXPECT_NE(figures.find("1.41"), std::string::npos) << "crest factor: " << figures;
+    // 0.1 g × 9806.65 mm/s² / (2π × 10 Hz × √2)
+    EXPECT_NE(figures.find("11 mm/s"), std::string::npos) << figures;
+    EXPECT_NE(label(CSpectrumDlg::kAliasingId).find("150 Hz is above 62.5 Hz"), std::string::npos);
+    EXPECT_TRUE(ShowsSineAt(10, 409.6))
+        << "the analysis stays in counts; only what is shown changes";
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "report_log/report_log_save.h"
+#include "sensor/calibration_file.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
 #include "tests/support/scripted_prompts.h"
@@ -234,6 +237,66 @@ TEST_F(TraceViewTest, WhileMeasuringARightClickUpdatesThePanesDrawsNoLineAndDrag
     EXPECT_FALSE(HasOrangeColumn(200));
     Paint();
     EXPECT_TRUE(HasOrangeColumn(200)) << "the line shows once measuring ends";
+}
+
+TEST_F(TraceViewTest, TheReadOutFollowsTheUnitMenuWithTheScaleOfTheOpenedLog) {
+    const auto choose = [&](const char* name) {
+        frame->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
+    const auto scaleLine = [&] { return frame->findChild<QAction*>("unitScale")->text(); };
+    // A TRKBAS at 2 G: 256 counts per g about its centre of 512, written less 8192.
+    auto reports = std::make_unique<report_log::ReportArray>();
+    reports->back() = {512 + 256, 512 - 128, 512, 0};
+    report_log::ReportLogHeader header;
+    header.modelId = PRODUCT_ID_TRKBAS;
+    header.serial = "B1";
+    header.rangeText = "2 G";
+    header.bandwidthText = "50 Hz";
+    const auto bas = dir / "bas.csv";
+    ASSERT_FALSE(report_log::SaveReportLog(bas, header, *reports));
+    View().OpenReportLog(bas);
+    RightClick(W() - 1);
+    EXPECT_EQ(frame->PaneText(1), "X: -7424") << "counts from 8192, as ever";
+
+    choose("unitG");
+    EXPECT_EQ(frame->PaneText(1), "X: 1.0000 g");
+    EXPECT_EQ(frame->PaneText(2), "Y: -0.5000 g");
+    EXPECT_EQ(scaleLine(), "Shown reports: nominal scale");
+    choose("unitMetresPerSecondSquared");
+    EXPECT_EQ(frame->PaneText(1), QString::fromUtf8("X: 9.807 m/s\u00B2"));
+
+    // A log that names no range has only counts, and the menu says why.
+    header.rangeText = "N/A";
+    ASSERT_FALSE(report_log::SaveReportLog(bas, header, *reports));
+    View().OpenReportLog(bas);
+    RightClick(W() - 1);
+    EXPECT_EQ(frame->PaneText(1), "X: -7424");
+    EXPECT_EQ(scaleLine(), "Only counts: the range is not known");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(TraceViewTest, ACalibrationFileThatDoesNotReadIsToldOnceAndNominalValuesShown) {
+    const std::filesystem::path file = CalibrationFilePath();
+    ASSERT_FALSE(file.empty());
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[B1]\nx_gain = -1\n";
+    auto reports = std::make_unique<report_log::ReportArray>();
+    reports->back() = {512 + 256, 512, 512, 0};
+    const auto bas = dir / "bas.csv";
+    ASSERT_FALSE(
+        report_log::SaveReportLog(bas, {PRODUCT_ID_TRKBAS, "B1", {}, "2 G", "N/A"}, *reports));
+    View().OpenReportLog(bas);
+    EXPECT_TRUE(prompts.messages.empty()) << "in counts the file is not looked at";
+
+    frame->findChild<QAction*>("unitG")->trigger();
+    RightClick(W() - 1);
+    EXPECT_EQ(frame->PaneText(1), "X: 1.0000 g");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QString::fromStdString(file.string() + ":2:")))
+        << prompts.messages[0].text.toStdString();
+    View().OpenReportLog(bas);
+    EXPECT_EQ(prompts.messages.size(), 1u) << "the same fault is told once";
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -15,8 +15,16 @@ SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied, const C
         spectrum::AnalyseBlocks(copied.first(blocks.count), blocks.blockStarts, welch);
     analysis.spanReports = spanReports;
     analysis.realReports = blocks.RealCount();
+    std::array<spectrum::VibrationMoments, 3> moments;
+    for (const report_log::Report& report :
+         copied.subspan(blocks.firstReal, blocks.count - blocks.firstReal)) {
+        moments[0].Add(report.x);
+        moments[1].Add(report.y);
+        moments[2].Add(report.z);
+    }
     const spectrum::Spectrum& result = analysis.spectrum;
     for (std::size_t axis = 0; axis < 3; ++axis) {
+        analysis.figures[axis] = moments[axis].Figures();
         const std::vector<double>& values = result.amplitude[axis];
         if (values.size() > 1) {
             // Above the first bin, as the peaks are.
@@ -28,6 +36,26 @@ SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied, const C
         }
     }
     return analysis;
+}
+
+SpectrumAnalysis ScaledAnalysis(const SpectrumAnalysis& analysis,
+                                const std::array<double, 3>& unitsPerCount) {
+    SpectrumAnalysis scaled = analysis;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const double factor = unitsPerCount[axis];
+        for (double& value : scaled.spectrum.amplitude[axis]) {
+            value *= factor;
+        }
+        for (double& value : scaled.spectrum.density[axis]) {
+            value *= factor * factor;
+        }
+        scaled.largest[axis] *= factor;
+        if (std::optional<SpectrumAnalysis::AxisPeak>& peak = scaled.peaks[axis]) {
+            peak->peak.value *= factor;
+            peak->tone.amplitude *= factor;
+        }
+    }
+    return scaled;
 }
 
 namespace {

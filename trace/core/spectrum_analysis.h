@@ -15,6 +15,7 @@
 
 #include "report_log/report.h"
 #include "spectrum/spectrum_peak.h"
+#include "spectrum/vibration_moments.h"
 #include "spectrum/welch_spectrum.h"
 #include "trace/core/report_store.h"
 
@@ -32,8 +33,10 @@ struct SpectrumAnalysis {
     spectrum::Spectrum spectrum;
     std::array<std::optional<AxisPeak>, 3> peaks;  // none where StrongestPeak finds none
     std::array<double, 3> largest{};  // each axis's largest amplitude above the first bin
-    std::size_t spanReports = 0;      // the span chosen
-    std::size_t realReports = 0;      // the real reports in it, all of them analysed
+    // Each axis's figures over the real reports, in raw counts; none without reports.
+    std::array<std::optional<spectrum::VibrationFigures>, 3> figures;
+    std::size_t spanReports = 0;  // the span chosen
+    std::size_t realReports = 0;  // the real reports in it, all of them analysed
 
     // Less than the span was measured (filler, the store's start): the result reads low.
     bool Partial() const { return realReports < spanReports; }
@@ -43,6 +46,11 @@ struct SpectrumAnalysis {
 // block on its own by AnalyseBlocks, with its peaks.
 SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied, const CopiedBlocks& blocks,
                              std::size_t spanReports, spectrum::WelchSpectrum& welch);
+
+// The same analysis with each axis's values multiplied by its `unitsPerCount`: amplitudes and
+// peaks in another unit, densities in its square.
+SpectrumAnalysis ScaledAnalysis(const SpectrumAnalysis& analysis,
+                                const std::array<double, 3>& unitsPerCount);
 
 // "32 s of 80 s": the real reports analysed and the span, in seconds at 125 reports a second.
 std::string CoverageText(const SpectrumAnalysis& analysis);

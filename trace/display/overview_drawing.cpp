@@ -103,6 +103,19 @@ void DrawOverview(QPainter& painter, QSize size, const OverviewPicture& picture)
         painter.setPen(QPen(QColor(kAxisColours[axis]), 1));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     }
+    painter.setFont(MakeLabelFont());
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (picture.bandLabels[axis].isEmpty()) {
+            continue;
+        }
+        const QRectF room(plot.left() + 2, plot.top() + band * static_cast<double>(axis) + 1,
+                          plot.width() - 4, 12);
+        const QRectF text =
+            painter.boundingRect(room, Qt::AlignRight | Qt::AlignTop, picture.bandLabels[axis]);
+        painter.fillRect(text.adjusted(-2, 0, 2, 0), Qt::white);
+        painter.setPen(QColor(kAxisColours[axis]));
+        painter.drawText(room, Qt::AlignRight | Qt::AlignTop, picture.bandLabels[axis]);
+    }
 
     painter.setPen(kFrame);
     painter.setBrush(Qt::NoBrush);

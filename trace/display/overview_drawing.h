@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +24,8 @@ struct OverviewPicture {
     // The span the store holds, shaded: its first report and count.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> held;
     QString note;  // a line in the plot's corner: progress or a refusal
+    // Per axis a text at its band's right end, such as the band's range in a unit; none empty.
+    std::array<QString, 3> bandLabels;
 };
 
 // The margins around the plot, in pixels.
