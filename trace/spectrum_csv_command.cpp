@@ -10,13 +10,14 @@
 
 namespace tarvik::trace {
 
-void SaveSpectrumCsv(ui::Prompts& prompts, QWidget* owner, const spectrum::Spectrum& shown) {
+void SaveSpectrumCsv(ui::Prompts& prompts, QWidget* owner, const spectrum::Spectrum& shown,
+                     std::string_view columnUnit) {
     const std::optional<ChosenReportLog> target = AskReportLogToWrite(prompts, owner);
     if (!target) {
         return;
     }
     const QString path = ui::PathText(target->path);
-    const std::string csv = spectrum::SpectrumCsv(shown, spectrum::Quantity::Amplitude);
+    const std::string csv = spectrum::SpectrumCsv(shown, spectrum::Quantity::Amplitude, columnUnit);
     QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly) &&
                        file.write(csv.data(), static_cast<qint64>(csv.size())) ==

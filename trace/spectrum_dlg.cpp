@@ -50,7 +50,8 @@ CSpectrumDlg::CSpectrumDlg(const ReportStore& store, ui::Prompts& prompts, QWidg
     : ToolWindow(parent, kTemplateId, QStringLiteral("Spectrum"), kTemplateWidth, kTemplateHeight),
       store_(store),
       prompts_(prompts),
-      analysis_(std::make_shared<const SpectrumAnalysis>()) {
+      analysis_(std::make_shared<const SpectrumAnalysis>()),
+      shown_(analysis_) {
     CreateControls();
     followTimer_.setInterval(kFollowPeriodMs);
     connect(&followTimer_, &QTimer::timeout, this, &CSpectrumDlg::Restale);
@@ -113,8 +114,11 @@ void CSpectrumDlg::CreateControls() {
     saveCsv_->setObjectName(ui::IdName(kSaveCsvId));
     saveCsv_->setGeometry(units.Rect(353, 211, 60, 14));
     saveCsv_->setEnabled(false);
-    connect(saveCsv_, &QPushButton::clicked, this,
-            [this] { SaveSpectrumCsv(prompts_, this, analysis_->spectrum); });
+    connect(saveCsv_, &QPushButton::clicked, this, [this] {
+        SaveSpectrumCsv(prompts_, this, shown_->spectrum,
+                        shownUnit_ == AccelerationUnit::Counts ? std::string_view()
+                                                               : UnitColumnSuffix(shownUnit_));
+    });
 
     QLabel* readOut = ui::MakeLabel({}, kReadOutId, units.Rect(7, 230, 250, 12),
                                     Qt::AlignLeft | Qt::AlignVCenter, this);
@@ -141,15 +145,17 @@ void CSpectrumDlg::ShowInUnit() {
         units_ != nullptr ? units_->StoreScale() : MeasurementScale();
     const AccelerationUnit unit =
         units_ != nullptr ? units_->ShownUnit(shownScale) : AccelerationUnit::Counts;
+    shownUnit_ = unit;
     if (unit == AccelerationUnit::Counts) {
-        plot_->Show(analysis_);
+        shown_ = analysis_;
     } else {
         std::array<double, 3> perCount{};
         for (std::size_t axis = 0; axis < 3; ++axis) {
             perCount[axis] = shownScale.scale.UnitsPerCount(static_cast<int>(axis), unit);
         }
-        plot_->Show(std::make_shared<const SpectrumAnalysis>(ScaledAnalysis(*analysis_, perCount)));
+        shown_ = std::make_shared<const SpectrumAnalysis>(ScaledAnalysis(*analysis_, perCount));
     }
+    plot_->Show(shown_);
     plot_->SetUnit(unit,
                    units_ != nullptr ? units_->UnitLabel(shownScale) : QStringLiteral("counts"));
     const std::optional<std::string> warning = spectrum::AliasingWarning(shownScale.bandwidthHz);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report_log/report.h"
+#include "sensor/acceleration_unit.h"
 #include "spectrum/welch_spectrum.h"
 #include "trace/core/report_store.h"
 #include "trace/core/spectrum_analysis.h"
@@ -110,6 +111,9 @@ class CSpectrumDlg final : public ToolWindow {
     // Kept between updates: making one works out its window and transform anew.
     std::optional<spectrum::WelchSpectrum> welch_;
     std::shared_ptr<const SpectrumAnalysis> analysis_;
+    // The analysis as shown: in shownUnit_.
+    std::shared_ptr<const SpectrumAnalysis> shown_;
+    AccelerationUnit shownUnit_ = AccelerationUnit::Counts;
     std::uint64_t requested_ = 0;  // the newest request's number
     std::uint64_t presented_ = 0;  // the number of the one shown
     std::size_t newest_ = report_log::kReportStoreSize - 1;
