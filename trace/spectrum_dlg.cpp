@@ -25,7 +25,7 @@ namespace tarvik::trace {
 namespace {
 
 constexpr int kTemplateWidth = 420;
-constexpr int kTemplateHeight = 290;
+constexpr int kTemplateHeight = 314;
 constexpr int kPlotId = 1023;
 
 QComboBox* MakeChoiceBox(int id, const QRect& rect, std::span<const std::size_t> choices,
@@ -125,10 +125,11 @@ void CSpectrumDlg::CreateControls() {
     connect(plot_, &SpectrumPlot::ReadOutChanged, readOut, &QLabel::setText);
     coverage_ = ui::MakeLabel({}, kCoverageId, units.Rect(260, 230, 153, 12),
                               Qt::AlignRight | Qt::AlignVCenter, this);
-    aliasing_ = ui::MakeLabel({}, kAliasingId, units.Rect(7, 243, 406, 10),
-                              Qt::AlignLeft | Qt::AlignVCenter, this);
+    aliasing_ = ui::MakeLabel({}, kAliasingId, units.Rect(7, 242, 406, 18),
+                              Qt::AlignLeft | Qt::AlignTop, this);
+    aliasing_->setWordWrap(true);
     aliasing_->setStyleSheet(QStringLiteral("color: rgb(200, 90, 0)"));
-    figures_ = ui::MakeLabel({}, kFiguresId, units.Rect(7, 254, 406, 32),
+    figures_ = ui::MakeLabel({}, kFiguresId, units.Rect(7, 261, 406, 48),
                              Qt::AlignLeft | Qt::AlignTop, this);
     figures_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);

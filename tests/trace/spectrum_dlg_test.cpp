@@ -267,8 +267,9 @@ TEST_F(SpectrumDlgTest, ShowsTheFiguresAndTheFoldingWarningInTheChosenUnit) {
         {AccelerationScale::Nominal(SensorModel::TRKPRIM, "2 G", {8192, 8192, 8192}), 150.0, {}});
     units.Choose(AccelerationUnit::G);
     const std::string figures = label(CSpectrumDlg::kFiguresId);
-    EXPECT_NE(figures.find("X  0.0000 g"), std::string::npos) << figures;
-    EXPECT_NE(figures.find("0.0707 g"), std::string::npos) << "RMS of 0.1 g: " << figures;
+    EXPECT_NE(figures.find("mean, g"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("X  0.0000 "), std::string::npos) << figures;
+    EXPECT_NE(figures.find(" 0.0707 "), std::string::npos) << "RMS of 0.1 g: " << figures;
     EXPECT_NE(figures.find("1.41"), std::string::npos) << "crest factor: " << figures;
     // 0.1 g × 9806.65 mm/s² / (2π × 10 Hz × √2)
     EXPECT_NE(figures.find("11 mm/s"), std::string::npos) << figures;

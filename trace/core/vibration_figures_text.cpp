@@ -30,14 +30,14 @@ std::string Ratio(const std::optional<double>& value) {
 std::string VibrationFiguresText(const SpectrumAnalysis& analysis, const MeasurementScale& scale,
                                  AccelerationUnit unit, const std::array<bool, 3>& shown,
                                  const spectrum::VibrationBand& band) {
-    constexpr int kWidth = 12;
+    constexpr int kWidth = 14;
     const std::string symbol(UnitSymbol(unit));
     char velocityHead[64];
     std::snprintf(velocityHead, sizeof velocityHead, "velocity RMS %g-%g Hz", band.lowHz,
                   band.highHz);
-    std::string text = "   " + Column("mean", kWidth) + Column("RMS", kWidth) +
-                       Column("peak", kWidth) + Column("crest", 7) + Column("kurtosis", 10) +
-                       velocityHead;
+    std::string text = "   " + Column("mean, " + symbol, kWidth) +
+                       Column("RMS, " + symbol, kWidth) + Column("peak, " + symbol, kWidth) +
+                       Column("crest", 7) + Column("kurtosis", 10) + velocityHead;
     bool any = false;
     const char* names[] = {"X", "Y", "Z"};
     for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -60,15 +60,12 @@ std::string VibrationFiguresText(const SpectrumAnalysis& analysis, const Measure
         } else {
             velocity = "-";
         }
-        text +=
-            "\n" + Column(names[axis], 3) +
-            Column(AccelerationNumber(scale.scale.Acceleration(index, figures->mean, unit), unit) +
-                       " " + symbol,
-                   kWidth) +
-            Column(SmallAccelerationNumber(figures->rms * perCount, unit) + " " + symbol, kWidth) +
-            Column(SmallAccelerationNumber(figures->peak * perCount, unit) + " " + symbol, kWidth) +
-            Column(Ratio(figures->crestFactor), 7) + Column(Ratio(figures->kurtosis), 10) +
-            velocity;
+        const double mean = scale.scale.Acceleration(index, figures->mean, unit);
+        text += "\n" + Column(names[axis], 3) + Column(AccelerationNumber(mean, unit), kWidth) +
+                Column(SmallAccelerationNumber(figures->rms * perCount, unit), kWidth) +
+                Column(SmallAccelerationNumber(figures->peak * perCount, unit), kWidth) +
+                Column(Ratio(figures->crestFactor), 7) + Column(Ratio(figures->kurtosis), 10) +
+                velocity;
     }
     return any ? text : std::string();
 }
