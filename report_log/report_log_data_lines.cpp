@@ -5,8 +5,7 @@
 
 namespace tarvik::report_log {
 
-std::error_code ForEachDataLine(const std::filesystem::path& path, const DataLineVisitor& visit,
-                                system::Utf16LineReader::HeldFile held) {
+std::error_code NotARegularLogFile(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error) {
@@ -14,6 +13,14 @@ std::error_code ForEachDataLine(const std::filesystem::path& path, const DataLin
     }
     if (!std::filesystem::is_regular_file(status)) {
         return make_error_code(ReportLogError::NotARegularFile);
+    }
+    return {};
+}
+
+std::error_code ForEachDataLine(const std::filesystem::path& path, const DataLineVisitor& visit,
+                                system::Utf16LineReader::HeldFile held) {
+    if (const std::error_code error = NotARegularLogFile(path)) {
+        return error;
     }
     system::Utf16LineReader lines = system::Utf16LineReader::FromFile(
         path, system::Utf16LineReader::kDefaultMaxLineUnits, held);

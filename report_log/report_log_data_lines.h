@@ -9,6 +9,10 @@
 
 namespace tarvik::report_log {
 
+// Why `path` is not to be opened as a report log: it cannot be looked at, or it is no regular
+// file (a pipe or a device could block or never end); none when it may be opened.
+std::error_code NotARegularLogFile(const std::filesystem::path& path);
+
 // Called for each data line in file order; `blockStart` is true for the first data line after a
 // BEGIN, so a reader can tell where one measurement ended and the next began.
 using DataLineVisitor = std::function<void(const Report& report, bool blockStart)>;

@@ -76,14 +76,16 @@ std::error_code CreateTemporaryBeside(const std::filesystem::path& target,
     return std::make_error_code(std::errc::file_exists);
 }
 
-std::error_code FillWithBytes(const std::filesystem::path& file, std::string_view bytes) {
+std::error_code FillInPieces(const std::filesystem::path& file, const BytesProduction& produce) {
     std::error_code error;
     UniqueFd fd = system::OpenFile(file, system::FileOpening::AppendExisting, error);
     if (!fd.IsOpen()) {
         return error;
     }
-    std::size_t written = 0;
-    error = system::WriteAll(system::SystemFileOps(), fd.Get(), bytes, written);
+    error = produce([&fd](std::string_view bytes) {
+        std::size_t written = 0;
+        return system::WriteAll(system::SystemFileOps(), fd.Get(), bytes, written);
+    });
     if (!error) {
         error = system::SystemFileOps().SyncData(fd.Get());
     }
@@ -128,8 +130,13 @@ std::error_code WriteWholeFile(const std::filesystem::path& path, system::Existi
 
 std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
                                std::string_view bytes) {
-    return WriteWholeFile(path, existing, [bytes](const std::filesystem::path& file) {
-        return FillWithBytes(file, bytes);
+    return WriteWholeFile(path, existing, [bytes](const ByteSink& sink) { return sink(bytes); });
+}
+
+std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
+                               const BytesProduction& produce) {
+    return WriteWholeFile(path, existing, [&produce](const std::filesystem::path& file) {
+        return FillInPieces(file, produce);
     });
 }
 

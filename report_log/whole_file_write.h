@@ -30,4 +30,14 @@ std::error_code WriteWholeFile(const std::filesystem::path& path, system::Existi
 std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
                                std::string_view bytes);
 
+// Takes the next bytes of a file; returns the first failure.
+using ByteSink = std::function<std::error_code(std::string_view bytes)>;
+// Hands a file's bytes, in order, to the sink it is given; returns the first failure, its own or
+// the sink's.
+using BytesProduction = std::function<std::error_code(const ByteSink& sink)>;
+
+// The same for a file made piece by piece, so that one of any size needs no room in memory.
+std::error_code WriteWholeFile(const std::filesystem::path& path, system::ExistingFile existing,
+                               const BytesProduction& produce);
+
 }  // namespace tarvik::report_log

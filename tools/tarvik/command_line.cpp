@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <set>
@@ -28,16 +29,19 @@ struct CommandSyntax {
 
 constexpr std::array<std::string_view, 4> kRecordOptions{"--interval", "--count", "--output",
                                                          "--force"};
-constexpr std::array<std::string_view, 1> kStreamOptions{"--count"};
+constexpr std::array<std::string_view, 2> kStreamOptions{"--count", "--unit"};
 constexpr std::array<std::string_view, 3> kCaptureOptions{"--count", "--output", "--force"};
 constexpr std::array<std::string_view, 1> kUdevRuleOptions{"--install"};
 
 constexpr std::array<std::string_view, 5> kSpectrumOptions{"--segment", "--last", "--density",
                                                            "--output", "--force"};
 
+constexpr std::array<std::string_view, 6> kExportOptions{"--format", "--unit",   "--from",
+                                                         "--to",     "--output", "--force"};
+
 constexpr std::string_view kSerial = "SERIAL";
 
-constexpr std::array<CommandSyntax, 10> kCommands{{
+constexpr std::array<CommandSyntax, 11> kCommands{{
     {"list", Command::List, {}, false, {}},
     {"record", Command::Record, kSerial, false, kRecordOptions},
     {"stream", Command::Stream, kSerial, false, kStreamOptions},
@@ -48,6 +52,7 @@ constexpr std::array<CommandSyntax, 10> kCommands{{
     {"devices", Command::Devices, {}, false, {}},
     {"udev-rule", Command::UdevRule, {}, false, kUdevRuleOptions},
     {"spectrum", Command::Spectrum, "LOG", false, kSpectrumOptions},
+    {"export", Command::Export, "LOG", false, kExportOptions},
 }};
 
 // Options that take no value.
@@ -83,6 +88,63 @@ Problem TakeCode(std::string_view text, Invocation& invocation) {
     return std::nullopt;
 }
 
+// Seconds from the log's first report: a decimal number, not negative.
+std::optional<double> ParseSeconds(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != end || !std::isfinite(value) ||
+        value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The options whose values are words or times rather than whole numbers; none for another.
+std::optional<Problem> TakeWordOrTime(std::string_view name, std::string_view value,
+                                      Invocation& invocation) {
+    if (name == "--unit") {
+        invocation.unit = ParseAccelerationUnit(value);
+        if (!invocation.unit) {
+            return "--unit must be counts, g or m/s2, not " + system::Quoted(value);
+        }
+        return Problem();
+    }
+    if (name == "--format") {
+        if (value != "csv" && value != "wav") {
+            return "--format must be csv or wav, not " + system::Quoted(value);
+        }
+        invocation.format = value == "csv" ? ExportFormat::Csv : ExportFormat::Wav;
+        return Problem();
+    }
+    if (name == "--from" || name == "--to") {
+        const std::optional<double> seconds = ParseSeconds(value);
+        if (!seconds) {
+            return std::string(name) + " must be a number of seconds from 0 up, not " +
+                   system::Quoted(value);
+        }
+        (name == "--from" ? invocation.fromSeconds : invocation.toSeconds) = seconds;
+        return Problem();
+    }
+    return std::nullopt;
+}
+
+// What export needs beyond each option alone.
+Problem CheckExport(const Invocation& invocation) {
+    if (!invocation.format) {
+        return std::string("'export' needs --format csv or --format wav");
+    }
+    if (invocation.format == ExportFormat::Wav && invocation.unit &&
+        invocation.unit != AccelerationUnit::Counts) {
+        return std::string("WAV holds counts only; --unit goes with --format csv");
+    }
+    if (invocation.fromSeconds && invocation.toSeconds &&
+        *invocation.toSeconds <= *invocation.fromSeconds) {
+        return std::string("--to must be later than --from");
+    }
+    return std::nullopt;
+}
+
 // An option without a value. Unlike a CLI11 flag, which takes "--force=true" for "--force", it
 // is left an empty result when given alone, so that any value attached to it shows.
 CLI::Option* AddSwitch(CLI::App& app, const std::string& name) {
@@ -110,6 +172,9 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
         }
         invocation.outputPath = std::string(value);
         return std::nullopt;
+    }
+    if (std::optional<Problem> taken = TakeWordOrTime(name, value, invocation)) {
+        return *taken;
     }
     const std::optional<std::int64_t> number = ParseWholeNumber(value);
     if (name == "--interval") {
@@ -282,6 +347,9 @@ class CommandLineReader {
         if (invocation.replaceOutput && !invocation.outputPath) {
             return "--force only goes with --output";
         }
+        if (invocation.command == Command::Export) {
+            return CheckExport(invocation);
+        }
         return std::nullopt;
     }
 
@@ -322,8 +390,11 @@ std::string UsageText() {
            "                               \"hh:mm:ss;x;y;z;roll;pitch;angle;\" per sample, or\n"
            "                               with --output a new record file as the recorder\n"
            "                               writes it\n"
-           "  stream SERIAL [--count N]    N reports of the stream interface (default 1), one\n"
-           "                               every 8 ms: raw x, y, z separated by tabs\n"
+           "  stream SERIAL [--count N] [--unit counts|g|m/s2]\n"
+           "                               N reports of the stream interface (default 1), one\n"
+           "                               every 8 ms: raw x, y, z separated by tabs, or in g\n"
+           "                               or m/s² from each axis's zero point (six decimals) at\n"
+           "                               the sensor's range, with its calibration if it has one\n"
            "  capture SERIAL [--count N] [--output FILE [--force]]\n"
            "                               measure as the trace viewer does, one report every\n"
            "                               8 ms, N times or until Ctrl+C: with --output a report\n"
@@ -356,6 +427,17 @@ std::string UsageText() {
            std::to_string(spectrum::kDefaultSegment) +
            ") overlapping by half; each axis's\n"
            "                               strongest peak (or no peak) goes to standard error\n"
+           "  export LOG --format csv|wav [--unit counts|g|m/s2]\n"
+           "         [--from SECONDS] [--to SECONDS] [--output FILE [--force]]\n"
+           "                               a report log's reports (those from --from on and\n"
+           "                               before --to, at 8 ms each from its first) for other\n"
+           "                               tools: CSV \"time_s,x_UNIT,y_UNIT,z_UNIT\", one line\n"
+           "                               per report, an empty line between blocks, counts from\n"
+           "                               each axis's zero point or g or m/s² (six decimals); or\n"
+           "                               WAV, three channels at 125 samples a second, 16-bit\n"
+           "                               PCM, counts from the zero point times 4 (TRKPRIM) or\n"
+           "                               64 (TRKBAS), the blocks without gaps (standard output\n"
+           "                               only when it is not a terminal)\n"
            "\n"
            "Options, before the command:\n"
            "  --simulate                   run on the default set of simulated sensors\n"

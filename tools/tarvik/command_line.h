@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "backends/backend_options.h"
+#include "sensor/acceleration_unit.h"
 #include "spectrum/segment_length.h"
 
 // The tool's command line: global options, then a command with its serial and options.
@@ -24,10 +25,14 @@ enum class Command {
     SetBandwidth,
     Devices,
     UdevRule,
-    Spectrum
+    Spectrum,
+    Export,
+    Calibrate
 };
 
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
+
+enum class ExportFormat { Csv, Wav };
 
 struct Invocation {
     backends::BackendOptions backend;
@@ -42,7 +47,12 @@ struct Invocation {
     std::string logPath;                    // of spectrum, as typed
     std::size_t segment = spectrum::kDefaultSegment;  // reports per spectrum segment
     std::optional<std::int64_t> last;                 // none: every report of the log
-    bool density = false;  // --density: counts² per Hz instead of counts
+    bool density = false;                  // --density: counts² per Hz instead of counts
+    std::optional<AccelerationUnit> unit;  // none: counts, as given by no --unit
+    std::optional<ExportFormat> format;    // of export
+    std::optional<double> fromSeconds;     // export --from
+    std::optional<double> toSeconds;       // export --to
+    bool zeroOnly = false;                 // calibrate --zero-only: a tare, Z up
 };
 
 struct ParsedCommandLine {

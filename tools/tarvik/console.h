@@ -18,6 +18,7 @@ struct Console {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;  // someone watches `err`: a long run may show its progress there
+    bool outIsTerminal = false;  // `out` shows on a screen, where binary output has no place
 };
 
 // Writes "tarvik: <message>" as one line to the message stream; returns `status`.

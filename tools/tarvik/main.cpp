@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     // Results go through a buffer of our own, so a stop request ends a run whose reader stalls.
     StoppableOutput standardOutput(StandardOutputForBytes());
     std::ostream out(&standardOutput);
-    const Console console{out, std::cerr, StandardErrorIsTerminal()};
+    const Console console{out, std::cerr, StandardErrorIsTerminal(), StandardOutputIsTerminal()};
     const std::vector<std::string> typed = ProgramArguments(argc, argv);
     const std::vector<std::string_view> arguments(typed.begin(), typed.end());
     const ParsedCommandLine parsed = ParseCommandLine(arguments);

@@ -49,6 +49,12 @@ std::error_code WriteOutputFile(const Invocation& invocation, std::string_view t
                                       ExistingOutput(invocation), text);
 }
 
+std::error_code WriteOutputFile(const Invocation& invocation,
+                                const report_log::BytesProduction& produce) {
+    return report_log::WriteWholeFile(system::PathFromUtf8(*invocation.outputPath),
+                                      ExistingOutput(invocation), produce);
+}
+
 int OutputExists(const Console& console, const std::string& path) {
     return Complain(console, system::Quoted(path) + " exists already; add --force to replace it",
                     kExitUsage);

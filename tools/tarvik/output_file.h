@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "report_log/whole_file_write.h"
 #include "system/utf16_text_writer.h"
 #include "tools/tarvik/command_line.h"
 #include "tools/tarvik/console.h"
@@ -25,6 +26,9 @@ std::optional<int> RefuseExistingOutput(const Invocation& invocation, const Cons
 // Writes `text` as the whole output file, made as ExistingOutput() says, through a temporary
 // file: a failure leaves the earlier file, or none.
 std::error_code WriteOutputFile(const Invocation& invocation, std::string_view text);
+// The same for an output of any size, made piece by piece.
+std::error_code WriteOutputFile(const Invocation& invocation,
+                                const report_log::BytesProduction& produce);
 
 // The message for an output file that exists; returns kExitUsage.
 int OutputExists(const Console& console, const std::string& path);

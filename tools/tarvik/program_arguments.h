@@ -16,4 +16,7 @@ int StandardOutputForBytes();
 // Whether standard error is a terminal, where a progress line may show.
 bool StandardErrorIsTerminal();
 
+// Whether standard output is a terminal, which binary output would garble.
+bool StandardOutputIsTerminal();
+
 }  // namespace tarvik::cli

@@ -45,4 +45,9 @@ bool StandardErrorIsTerminal() {
     return fd >= 0 && _isatty(fd) != 0;
 }
 
+bool StandardOutputIsTerminal() {
+    const int fd = _fileno(stdout);
+    return fd >= 0 && _isatty(fd) != 0;
+}
+
 }  // namespace tarvik::cli

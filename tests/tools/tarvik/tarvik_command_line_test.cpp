@@ -76,6 +76,28 @@ TEST(TarvikCommandLineTest, SpectrumTakesALogAndItsOptions) {
     EXPECT_TRUE(parsed.invocation.replaceOutput);
 }
 
+TEST(TarvikCommandLineTest, ExportTakesALogItsFormatUnitAndTimes) {
+    const ParsedCommandLine plain = Parse({"export", "l", "--format", "wav"});
+    ASSERT_EQ(plain.action, Action::RunCommand) << plain.error;
+    EXPECT_EQ(plain.invocation.command, Command::Export);
+    EXPECT_EQ(plain.invocation.logPath, "l");
+    EXPECT_EQ(plain.invocation.format, ExportFormat::Wav);
+    EXPECT_EQ(plain.invocation.unit, std::nullopt);
+    EXPECT_EQ(plain.invocation.fromSeconds, std::nullopt);
+    EXPECT_EQ(plain.invocation.toSeconds, std::nullopt);
+
+    const ParsedCommandLine parsed = Parse({"export", "l", "--format=csv", "--unit", "m/s2",
+                                            "--from", "1.5", "--to=2e1", "--output", "o.csv"});
+    ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
+    EXPECT_EQ(parsed.invocation.format, ExportFormat::Csv);
+    EXPECT_EQ(parsed.invocation.unit, AccelerationUnit::MetresPerSecondSquared);
+    EXPECT_EQ(parsed.invocation.fromSeconds, 1.5);
+    EXPECT_EQ(parsed.invocation.toSeconds, 20.0);
+    EXPECT_EQ(Parse({"export", "l", "--format", "wav", "--unit", "counts"}).action,
+              Action::RunCommand);
+    EXPECT_EQ(Parse({"stream", "P1", "--unit", "g"}).invocation.unit, AccelerationUnit::G);
+}
+
 TEST(TarvikCommandLineTest, RecordDefaultsToOneSampleEvery100MsOnStandardOutput) {
     const ParsedCommandLine parsed = Parse({"record", "P1"});
     ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
@@ -194,6 +216,21 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
         {{"spectrum", "l", "--density=yes"}, "option --density takes no value"},
         {{"spectrum", "l", "--count", "2"}, "'spectrum' takes no argument '--count'"},
         {{"spectrum", "l", "--force"}, "--force only goes with --output"},
+        {{"export", "--format", "csv"}, "'export' needs a LOG"},
+        {{"export", "l"}, "'export' needs --format csv or --format wav"},
+        {{"export", "l", "--format", "CSV"}, "--format must be csv or wav, not 'CSV'"},
+        {{"export", "l", "--format", "csv", "--unit", "mg"},
+         "--unit must be counts, g or m/s2, not 'mg'"},
+        {{"export", "l", "--format", "wav", "--unit", "g"},
+         "WAV holds counts only; --unit goes with --format csv"},
+        {{"export", "l", "--format", "csv", "--from", "-1"},
+         "--from must be a number of seconds from 0 up, not '-1'"},
+        {{"export", "l", "--format", "csv", "--to", "inf"}, "not 'inf'"},
+        {{"export", "l", "--format", "csv", "--to", "1,5"}, "not '1,5'"},
+        {{"export", "l", "--format", "csv", "--from", "2", "--to", "2"},
+         "--to must be later than --from"},
+        {{"stream", "P1", "--unit", "G"}, "--unit must be counts, g or m/s2, not 'G'"},
+        {{"record", "P1", "--unit", "g"}, "'record' takes no argument '--unit'"},
     };
     for (const UsageErrorCase& c : cases) {
         SCOPED_TRACE(Bracketed(c.arguments));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <optional>
 
 #include "platform/device_services.h"
@@ -22,6 +23,13 @@ int SettingsCommand(platform::DeviceServices& services, const Invocation& invoca
                     const Console& console);
 // The spectrum of a report log; it needs no sensor.
 int SpectrumCommand(const Invocation& invocation, const Console& console);
+// A report log's reports as CSV or WAV for other tools; it needs no sensor.
+int ExportCommand(const Invocation& invocation, const Console& console);
+
+// The six-position (or with --zero-only the one-position) calibration of a sensor, stored on
+// the answer "y" read from `answers`.
+int CalibrateCommand(platform::DeviceServices& services, const Invocation& invocation,
+                     const Console& console, std::istream& answers);
 
 // What is on the bus and why each HID interface is or is not a usable sensor.
 int DevicesCommand(platform::DeviceServices& services, const Console& console);

@@ -1,5 +1,7 @@
 #include "tools/tarvik/commands/commands.h"
 
+#include <iostream>
+
 namespace tarvik::cli {
 
 int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
@@ -23,6 +25,10 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
             return UdevRuleCommand(invocation, console, SystemUdevInstallation());
         case Command::Spectrum:
             return SpectrumCommand(invocation, console);
+        case Command::Export:
+            return ExportCommand(invocation, console);
+        case Command::Calibrate:
+            return CalibrateCommand(services, invocation, console, std::cin);
     }
     return kExitUsage;
 }
