@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "sensor/calibration_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/hermetic_environment.h"
 #include "tests/support/sine_reports.h"
@@ -435,6 +436,49 @@ TEST(TarvikProgramTest, TheConfigurationFileNamedInTheEnvironmentSetsTheIdentifi
     EXPECT_EQ(noRule.err, "tarvik: " + bad +
                               ":2: \"vendor\" is given twice (first on line 1); no udev rule "
                               "written\n");
+}
+
+// Six faces 4 s apart, each read in units of 1/4096 g (one stream count at 2 G): X reads 1.02 g
+// up and -0.98 g down, Y has offset 0.01 g and gain 1.02, Z gain 0.99.
+constexpr std::string_view kTurnedSensor = R"({"sensors": [{"serial": "P1", "product": "TRKPRIM",
+    "registers": {"0x35": "0x04"}, "acceleration_noise": 8, "acceleration_steps": [
+    {"at_ms": 0, "acceleration": [4178, 20, -10]},
+    {"at_ms": 4000, "acceleration": [-4014, 20, -10]},
+    {"at_ms": 8000, "acceleration": [0, 4219, 0]},
+    {"at_ms": 12000, "acceleration": [0, -4137, 0]},
+    {"at_ms": 16000, "acceleration": [0, 0, 4055]},
+    {"at_ms": 20000, "acceleration": [0, 0, -4055]}]}]})";
+
+TEST(TarvikProgramTest, CalibrateTakesSixFacesAndStoresEachAxisOffsetAndGainOnYes) {
+    TempDir dir;
+    const std::string scenario = WriteFile(dir, "turned.json", kTurnedSensor);
+    const std::string answers = WriteFile(dir, "answers.txt", "y\n");
+    const std::filesystem::path config = dir / "config";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const ToolOutcome outcome =
+        Finish(dir, StartProgram(dir, "/bin/sh",
+                                 {"-c", "exec \"$0\" \"$@\" < '" + answers + "'", TARVIK_EXECUTABLE,
+                                  "--simulate=" + scenario, "calibrate", "P1"}));
+    ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    for (const char* face : {"Face 1 of 6, X up", "Face 2 of 6, X down", "Face 6 of 6, Z down"}) {
+        EXPECT_NE(outcome.err.find(face), std::string::npos) << face << " in " << outcome.err;
+    }
+    EXPECT_TRUE(outcome.err.ends_with("Stored the calibration of 'P1' in '" + config.string() +
+                                      "/tarvik/calibration.conf'.\n"))
+        << outcome.err;
+    EXPECT_NE(outcome.out.find("residual_g\t0.00"), std::string::npos) << outcome.out;
+
+    const CalibrationFileReading stored = ReadCalibrationFile(config / "tarvik/calibration.conf");
+    ASSERT_EQ(stored.error, "");
+    const SensorCalibration& p1 = stored.bySerial.at("P1");
+    const double expected[3][2] = {{(4178 - 4014) / 8192.0, (4178 + 4014) / 8192.0},
+                                   {(4219 - 4137) / 8192.0, (4219 + 4137) / 8192.0},
+                                   {0, 4055 / 4096.0}};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(p1[axis].offsetG, expected[axis][0], 1e-3) << axis;
+        EXPECT_NEAR(p1[axis].gain, expected[axis][1], 1e-3) << axis;
+    }
 }
 
 }  // namespace
