@@ -32,6 +32,7 @@ constexpr std::array<std::string_view, 4> kRecordOptions{"--interval", "--count"
 constexpr std::array<std::string_view, 2> kStreamOptions{"--count", "--unit"};
 constexpr std::array<std::string_view, 3> kCaptureOptions{"--count", "--output", "--force"};
 constexpr std::array<std::string_view, 1> kUdevRuleOptions{"--install"};
+constexpr std::array<std::string_view, 1> kCalibrateOptions{"--zero-only"};
 
 constexpr std::array<std::string_view, 5> kSpectrumOptions{"--segment", "--last", "--density",
                                                            "--output", "--force"};
@@ -41,7 +42,7 @@ constexpr std::array<std::string_view, 6> kExportOptions{"--format", "--unit",  
 
 constexpr std::string_view kSerial = "SERIAL";
 
-constexpr std::array<CommandSyntax, 11> kCommands{{
+constexpr std::array<CommandSyntax, 12> kCommands{{
     {"list", Command::List, {}, false, {}},
     {"record", Command::Record, kSerial, false, kRecordOptions},
     {"stream", Command::Stream, kSerial, false, kStreamOptions},
@@ -53,11 +54,12 @@ constexpr std::array<CommandSyntax, 11> kCommands{{
     {"udev-rule", Command::UdevRule, {}, false, kUdevRuleOptions},
     {"spectrum", Command::Spectrum, "LOG", false, kSpectrumOptions},
     {"export", Command::Export, "LOG", false, kExportOptions},
+    {"calibrate", Command::Calibrate, kSerial, false, kCalibrateOptions},
 }};
 
 // Options that take no value.
 bool IsSwitch(std::string_view name) {
-    return name == "--force" || name == "--install" || name == "--density";
+    return name == "--force" || name == "--install" || name == "--density" || name == "--zero-only";
 }
 
 // What is wrong with the command line, if anything.
@@ -161,6 +163,8 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
             invocation.replaceOutput = true;
         } else if (name == "--install") {
             invocation.install = true;
+        } else if (name == "--zero-only") {
+            invocation.zeroOnly = true;
         } else {
             invocation.density = true;
         }
@@ -405,6 +409,16 @@ std::string UsageText() {
            "  set-range SERIAL CODE        set the measuring range, then show the settings\n"
            "  set-bandwidth SERIAL CODE    set the bandwidth, then show the settings\n"
            "                               (a CODE is a position in the model's list, from 0)\n"
+           "  calibrate SERIAL [--zero-only]\n"
+           "                               guide a six-position calibration: lay the sensor on\n"
+           "                               each face in turn as told on standard error (X up:\n"
+           "                               its X axis points straight up), each taken once it\n"
+           "                               held still for 1 s and averaged for 2 s (at most 120 s\n"
+           "                               a face); per axis the offset in g and the gain, and\n"
+           "                               the residual error in g, go to standard output, and\n"
+           "                               the answer y on standard input stores them in the\n"
+           "                               calibration file; --zero-only takes one position, Z\n"
+           "                               up, and stores the offsets only (a tare)\n"
            "  devices                      one line per HID interface: node, vendor:product,\n"
            "                               serial, interface number, manufacturer, product and\n"
            "                               why it is or is not a usable sensor; then the\n"
@@ -455,13 +469,16 @@ std::string UsageText() {
            "for udev-rule, standard output that cannot be written), 2 a usage error or an\n"
            "output file that exists already. devices exits with 0 when it found a usable\n"
            "sensor, else 1; list exits with 0 also when it finds none. Ctrl+C, SIGTERM or\n"
-           "SIGHUP ends record, stream or capture with its file and lines whole and, as a\n"
-           "shell reports a program a signal ended, 128 plus the signal's number (130 for\n"
-           "Ctrl+C).\n"
+           "SIGHUP ends record, stream, capture or calibrate (which then stores nothing) with\n"
+           "its file and lines whole and, as a shell reports a program a signal ended, 128\n"
+           "plus the signal's number (130 for Ctrl+C).\n"
            "\n"
            "The sensors' USB identifiers come from the file TARVIK_SENSORS_CONF names, else from\n"
            "$XDG_CONFIG_HOME/tarvik/sensors.conf (~/.config/...), else from " +
-           std::string(kSystemIdentifierFile) + ", else they are built in.\n";
+           std::string(kSystemIdentifierFile) +
+           ", else they are built in. Calibrations are kept per serial in\n"
+           "$XDG_CONFIG_HOME/tarvik/calibration.conf (~/.config/...); g and m/s² use a sensor's\n"
+           "calibration where it has one (\"calibrated\"), else the nominal scale (\"nominal\").\n";
 }
 
 }  // namespace tarvik::cli
