@@ -42,11 +42,17 @@ inline std::vector<report_log::Report> SineReports(std::size_t count,
     return reports;
 }
 
-// Writes a report log with one block per entry of `blocks`, as the live record file does.
-inline void WriteReportLog(const std::filesystem::path& path,
-                           const std::vector<std::vector<report_log::Report>>& blocks) {
+// A header of no known model at 2 G.
+inline report_log::ReportLogHeader TwoGHeader() {
     report_log::ReportLogHeader header;
     header.rangeText = "2 G";
+    return header;
+}
+
+// Writes a report log with one block per entry of `blocks`, as the live record file does.
+inline void WriteReportLog(const std::filesystem::path& path,
+                           const std::vector<std::vector<report_log::Report>>& blocks,
+                           const report_log::ReportLogHeader& header = TwoGHeader()) {
     std::string text = report_log::BuildReportLogHeader(header);
     std::int32_t counter = 0;
     for (const std::vector<report_log::Report>& block : blocks) {

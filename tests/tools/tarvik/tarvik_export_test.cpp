@@ -15,7 +15,6 @@
 #include "tests/support/sine_reports.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_outcome.h"
-#include "tests/support/utf16_bytes.h"
 #include "tests/tools/tarvik/line_text.h"
 #include "tests/tools/tarvik/tool_run.h"
 
@@ -32,18 +31,8 @@ using Counts = std::array<int, 3>;  // relative to the zero point
 // A report log as the programs write it, of the sensor `product` at `rangeText`.
 void WriteLog(const std::filesystem::path& path, std::uint16_t product,
               const std::string& rangeText, const std::vector<Block>& blocks) {
-    const report_log::ReportLogHeader header{product, "P1", report_log::LocalTimeNow(), rangeText,
-                                             "25 Hz"};
-    std::string text = report_log::BuildReportLogHeader(header);
-    std::int32_t counter = 0;
-    for (const Block& block : blocks) {
-        text.append(report_log::kBeginMarker).append(report_log::kLineEnd);
-        for (const Report& report : block) {
-            report_log::AppendReportLine(text, ++counter, {report.x, report.y, report.z}, 0);
-        }
-        text.append(report_log::kEndMarker).append(report_log::kLineEnd);
-    }
-    std::ofstream(path, std::ios::binary) << testing::Utf16LeBytes(text);
+    testing::WriteReportLog(path, blocks,
+                            {product, "P1", report_log::LocalTimeNow(), rangeText, "25 Hz"});
 }
 
 std::vector<Counts> CountsOf(const std::vector<Block>& blocks, int zero) {
