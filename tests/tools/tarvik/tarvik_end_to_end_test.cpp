@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -171,6 +172,37 @@ TEST(TarvikProgramTest, ASpectrumThatCannotBeWrittenWholeLeavesTheEarlierFileOrN
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << "left behind: " << entry.path();
     }
+}
+
+TEST(TarvikProgramTest, AWavExportThatCannotBeWrittenWholeLeavesNoFileAndATerminalGetsNone) {
+    TempDir dir;
+    const std::string log = (dir / "log").string();
+    testing::WriteReportLog(log, {testing::SineReports(2000, {{0, 10, 100}})});
+    const std::string wav = (dir / "out.wav").string();
+    // Beyond 4 KiB the file may not grow, as on a full disk; a WAV cut there would be broken.
+    const ToolOutcome cut = Finish(
+        dir, StartProgram(dir, "/bin/sh",
+                          {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", TARVIK_EXECUTABLE,
+                           "export", log, "--format", "wav", "--output", wav}));
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "tarvik: cannot write '" + wav + "': File too large\n");
+    EXPECT_EQ(testing::FilesIn(dir.Path()), 3u) << "only the log, stdout.txt and stderr.txt";
+
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const int screen = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(screen, 0);
+    const pid_t pid =
+        StartProgram(dir, TARVIK_EXECUTABLE, {"export", log, "--format", "wav"}, environ, screen);
+    ::close(screen);
+    const ToolOutcome refused = Finish(dir, pid);
+    ::close(terminal);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "tarvik: WAV is binary and standard output is a terminal; name a file with "
+              "--output or send standard output elsewhere\n");
 }
 
 TEST(TarvikProgramTest, RecordsToStandardOutputOrToARecordFile) {
