@@ -35,6 +35,18 @@ TEST(LogVibrationTest, EachBlockStartsAWindowSoNoneSpansTheGap) {
     EXPECT_EQ(windows, expected);
 }
 
+TEST(LogVibrationTest, AWindowShorterThanTheSegmentTakesTheLongestSegmentThatFits) {
+    const TempDir dir;
+    WriteReportLog(dir / "log", {SineReports(300, {{0, 10, 100}}), SineReports(40, {})});
+    std::vector<std::pair<std::size_t, std::size_t>> segments;  // length, count
+    ASSERT_FALSE(ForEachVibrationWindow(dir / "log", 200, 128, [&](const VibrationWindow& window) {
+        segments.emplace_back(window.spectrum.segmentLength, window.spectrum.segments);
+    }));
+    // 200 reports in 128s, the 100 left in 64s, and 40 too few for any.
+    const std::vector<std::pair<std::size_t, std::size_t>> expected{{128, 2}, {64, 2}, {128, 0}};
+    EXPECT_EQ(segments, expected);
+}
+
 TEST(LogVibrationTest, AnUnreadableLogIsTold) {
     const TempDir dir;
     int visited = 0;

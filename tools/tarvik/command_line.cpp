@@ -34,15 +34,18 @@ constexpr std::array<std::string_view, 3> kCaptureOptions{"--count", "--output",
 constexpr std::array<std::string_view, 1> kUdevRuleOptions{"--install"};
 constexpr std::array<std::string_view, 1> kCalibrateOptions{"--zero-only"};
 
-constexpr std::array<std::string_view, 5> kSpectrumOptions{"--segment", "--last", "--density",
-                                                           "--output", "--force"};
+constexpr std::array<std::string_view, 6> kSpectrumOptions{"--segment", "--last",   "--density",
+                                                           "--unit",    "--output", "--force"};
 
 constexpr std::array<std::string_view, 6> kExportOptions{"--format", "--unit",   "--from",
                                                          "--to",     "--output", "--force"};
 
+constexpr std::array<std::string_view, 5> kMetricsOptions{"--window", "--band", "--unit",
+                                                          "--output", "--force"};
+
 constexpr std::string_view kSerial = "SERIAL";
 
-constexpr std::array<CommandSyntax, 12> kCommands{{
+constexpr std::array<CommandSyntax, 13> kCommands{{
     {"list", Command::List, {}, false, {}},
     {"record", Command::Record, kSerial, false, kRecordOptions},
     {"stream", Command::Stream, kSerial, false, kStreamOptions},
@@ -54,6 +57,7 @@ constexpr std::array<CommandSyntax, 12> kCommands{{
     {"udev-rule", Command::UdevRule, {}, false, kUdevRuleOptions},
     {"spectrum", Command::Spectrum, "LOG", false, kSpectrumOptions},
     {"export", Command::Export, "LOG", false, kExportOptions},
+    {"metrics", Command::Metrics, "LOG", false, kMetricsOptions},
     {"calibrate", Command::Calibrate, kSerial, false, kCalibrateOptions},
 }};
 
@@ -131,6 +135,48 @@ std::optional<Problem> TakeWordOrTime(std::string_view name, std::string_view va
     return std::nullopt;
 }
 
+// "LOW-HIGH" in Hz within the velocity's limits, each a decimal number as a time is.
+std::optional<spectrum::VibrationBand> ParseBand(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<double> low = ParseSeconds(text.substr(0, dash));
+    const std::optional<double> high = ParseSeconds(text.substr(dash + 1));
+    if (!low || !high || !spectrum::IsVibrationBand({*low, *high})) {
+        return std::nullopt;
+    }
+    return spectrum::VibrationBand{*low, *high};
+}
+
+// The options of metrics; none for another.
+std::optional<Problem> TakeWindowOrBand(std::string_view name, std::string_view value,
+                                        Invocation& invocation) {
+    // A day of reports at most: far beyond any use, and far from overflowing.
+    constexpr double kLongestWindowSeconds = 86400;
+    if (name == "--window") {
+        const std::optional<double> seconds = ParseSeconds(value);
+        const double reports = seconds ? std::round(*seconds * spectrum::kReportRateHz) : 0;
+        if (!seconds || reports < 1 || *seconds > kLongestWindowSeconds) {
+            return "--window must be a number of seconds from 0.008 (one report) to " +
+                   std::to_string(static_cast<int>(kLongestWindowSeconds)) + ", not " +
+                   system::Quoted(value);
+        }
+        invocation.windowReports = static_cast<std::size_t>(reports);
+        return Problem();
+    }
+    if (name == "--band") {
+        const std::optional<spectrum::VibrationBand> band = ParseBand(value);
+        if (!band) {
+            return "--band must be LOW-HIGH in Hz, 0 < LOW < HIGH <= 48, not " +
+                   system::Quoted(value);
+        }
+        invocation.band = *band;
+        return Problem();
+    }
+    return std::nullopt;
+}
+
 // What export needs beyond each option alone.
 Problem CheckExport(const Invocation& invocation) {
     if (!invocation.format) {
@@ -178,6 +224,9 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
         return std::nullopt;
     }
     if (std::optional<Problem> taken = TakeWordOrTime(name, value, invocation)) {
+        return *taken;
+    }
+    if (std::optional<Problem> taken = TakeWindowOrBand(name, value, invocation)) {
         return *taken;
     }
     const std::optional<std::int64_t> number = ParseWholeNumber(value);
@@ -427,20 +476,31 @@ std::string UsageText() {
            "                               --install (as root) write it to /etc/udev/rules.d,\n"
            "                               reload udev and trigger the hidraw devices; nothing\n"
            "                               for a malformed configuration file\n"
-           "  spectrum LOG [--segment N] [--last N] [--density] [--output FILE [--force]]\n"
+           "  spectrum LOG [--segment N] [--last N] [--density] [--unit counts|g|m/s2]\n"
+           "         [--output FILE [--force]]\n"
            "                               the vibration spectrum of a report log's data lines\n"
            "                               (all, or the newest N): CSV \"frequency_hz,x,y,z\", "
            "one\n"
            "                               line per bin from 0 Hz, amplitudes in counts or with\n"
-           "                               --density counts² per Hz; Welch's method with Hann\n"
-           "                               segments of N reports (a power of two, " +
+           "                               --density counts² per Hz; in g or m/s² the columns\n"
+           "                               x_g or x_m_s2, with --density x_g2_hz or x_m2_s4_hz\n"
+           "                               (the log's range and its sensor's calibration);\n"
+           "                               Welch's method with Hann segments of N reports\n"
+           "                               (a power of two, " +
            std::to_string(spectrum::kShortestSegment) + " to " +
-           std::to_string(spectrum::kLongestSegment) +
-           ",\n"
-           "                               default " +
+           std::to_string(spectrum::kLongestSegment) + ", default " +
            std::to_string(spectrum::kDefaultSegment) +
-           ") overlapping by half; each axis's\n"
-           "                               strongest peak (or no peak) goes to standard error\n"
+           ")\n"
+           "                               overlapping by half; each axis's strongest peak\n"
+           "                               (or no peak) goes to standard error\n"
+           "  metrics LOG [--window SECONDS] [--band LOW-HIGH] [--unit counts|g|m/s2]\n"
+           "         [--output FILE [--force]]\n"
+           "                               vibration figures of a report log per window (default\n"
+           "                               1 s; each block starts a new one): CSV \"time_s,axis,\n"
+           "                               "
+           "mean,rms,peak,crest_factor,kurtosis,velocity_rms_mm_s\"\n"
+           "                               per axis, the velocity RMS over LOW to HIGH Hz\n"
+           "                               (default 2-48, at most 48)\n"
            "  export LOG --format csv|wav [--unit counts|g|m/s2]\n"
            "         [--from SECONDS] [--to SECONDS] [--output FILE [--force]]\n"
            "                               a report log's reports (those from --from on and\n"

@@ -11,6 +11,7 @@
 #include "backends/backend_options.h"
 #include "sensor/acceleration_unit.h"
 #include "spectrum/segment_length.h"
+#include "spectrum/vibration_band.h"
 
 // The tool's command line: global options, then a command with its serial and options.
 namespace tarvik::cli {
@@ -27,10 +28,13 @@ enum class Command {
     UdevRule,
     Spectrum,
     Export,
+    Metrics,
     Calibrate
 };
 
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
+// One second of reports.
+inline constexpr std::size_t kDefaultMetricsWindow = 125;
 
 enum class ExportFormat { Csv, Wav };
 
@@ -52,7 +56,9 @@ struct Invocation {
     std::optional<ExportFormat> format;    // of export
     std::optional<double> fromSeconds;     // export --from
     std::optional<double> toSeconds;       // export --to
-    bool zeroOnly = false;                 // calibrate --zero-only: a tare, Z up
+    std::size_t windowReports = kDefaultMetricsWindow;  // metrics --window, in reports
+    spectrum::VibrationBand band;                       // metrics --band
+    bool zeroOnly = false;                              // calibrate --zero-only: a tare, Z up
 };
 
 struct ParsedCommandLine {

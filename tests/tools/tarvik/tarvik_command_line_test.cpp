@@ -76,6 +76,26 @@ TEST(TarvikCommandLineTest, SpectrumTakesALogAndItsOptions) {
     EXPECT_TRUE(parsed.invocation.replaceOutput);
 }
 
+TEST(TarvikCommandLineTest, MetricsTakesALogItsWindowBandAndUnit) {
+    const ParsedCommandLine defaults = Parse({"metrics", "l"});
+    ASSERT_EQ(defaults.action, Action::RunCommand) << defaults.error;
+    EXPECT_EQ(defaults.invocation.command, Command::Metrics);
+    EXPECT_EQ(defaults.invocation.logPath, "l");
+    EXPECT_EQ(defaults.invocation.windowReports, 125u);
+    EXPECT_EQ(defaults.invocation.band, (spectrum::VibrationBand{2, 48}));
+    EXPECT_EQ(defaults.invocation.unit, std::nullopt);
+
+    const ParsedCommandLine parsed = Parse({"metrics", "l", "--window", "0.5", "--band=5.5-40",
+                                            "--unit", "m/s2", "--output", "o.csv", "--force"});
+    ASSERT_EQ(parsed.action, Action::RunCommand) << parsed.error;
+    EXPECT_EQ(parsed.invocation.windowReports, 63u);  // 62.5 reports, rounded
+    EXPECT_EQ(parsed.invocation.band, (spectrum::VibrationBand{5.5, 40}));
+    EXPECT_EQ(parsed.invocation.unit, AccelerationUnit::MetresPerSecondSquared);
+    EXPECT_EQ(parsed.invocation.outputPath, "o.csv");
+    EXPECT_TRUE(parsed.invocation.replaceOutput);
+    EXPECT_EQ(Parse({"spectrum", "l", "--unit", "g"}).invocation.unit, AccelerationUnit::G);
+}
+
 TEST(TarvikCommandLineTest, ExportTakesALogItsFormatUnitAndTimes) {
     const ParsedCommandLine plain = Parse({"export", "l", "--format", "wav"});
     ASSERT_EQ(plain.action, Action::RunCommand) << plain.error;
@@ -231,6 +251,18 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
          "--to must be later than --from"},
         {{"stream", "P1", "--unit", "G"}, "--unit must be counts, g or m/s2, not 'G'"},
         {{"record", "P1", "--unit", "g"}, "'record' takes no argument '--unit'"},
+        {{"metrics"}, "'metrics' needs a LOG"},
+        {{"metrics", "l", "--window", "0"},
+         "--window must be a number of seconds from 0.008 (one report) to 86400, not '0'"},
+        {{"metrics", "l", "--window", "0.003"}, "not '0.003'"},
+        {{"metrics", "l", "--window", "86401"}, "not '86401'"},
+        {{"metrics", "l", "--band", "2"},
+         "--band must be LOW-HIGH in Hz, 0 < LOW < HIGH <= 48, not '2'"},
+        {{"metrics", "l", "--band", "2-50"}, "not '2-50'"},
+        {{"metrics", "l", "--band", "20-10"}, "not '20-10'"},
+        {{"metrics", "l", "--band", "0-10"}, "not '0-10'"},
+        {{"metrics", "l", "--band", "2-"}, "not '2-'"},
+        {{"metrics", "l", "--segment", "64"}, "'metrics' takes no argument '--segment'"},
     };
     for (const UsageErrorCase& c : cases) {
         SCOPED_TRACE(Bracketed(c.arguments));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sensor/calibration_file.h"
+#include "sensor/identifiers_in_force.h"
 #include "tests/support/child_process.h"
 #include "tests/support/hermetic_environment.h"
 #include "tests/support/sine_reports.h"
@@ -141,6 +142,23 @@ TEST(TarvikProgramTest, SpectrumOfAReportLogGoesToStandardOutputWithPeaksOnStand
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(Lines(outcome.out).size(), 34u);
     EXPECT_EQ(outcome.err.substr(0, 34), "x: strongest peak 25.00 Hz, 100.0 ") << outcome.err;
+}
+
+TEST(TarvikProgramTest, MetricsOfAReportLogGoToAFileWithOneLinePerAxisPerWindow) {
+    TempDir dir;
+    testing::WriteReportLog(
+        dir / "log", {testing::SineReports(250, {{0, 25, 100}})},
+        {IdentifiersInForce().trkprim, "P1", report_log::LocalTimeNow(), "2 G", "25 Hz"});
+    const std::string csv = (dir / "figures.csv").string();
+    const ToolOutcome outcome =
+        RunTarvik(dir, {"metrics", (dir / "log").string(), "--unit", "g", "--output", csv});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tarvik: values in g, nominal scale at 2 G\n");
+    const std::vector<std::string> lines = Lines(testing::ReadBytes(csv));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "time_s,axis,mean,rms,peak,crest_factor,kurtosis,velocity_rms_mm_s");
+    EXPECT_EQ(lines[4].substr(0, 8), "1.000,x,");
 }
 
 TEST(TarvikProgramTest, ASpectrumThatCannotBeWrittenWholeLeavesTheEarlierFileOrNone) {

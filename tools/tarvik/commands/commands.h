@@ -25,6 +25,8 @@ int SettingsCommand(platform::DeviceServices& services, const Invocation& invoca
 int SpectrumCommand(const Invocation& invocation, const Console& console);
 // A report log's reports as CSV or WAV for other tools; it needs no sensor.
 int ExportCommand(const Invocation& invocation, const Console& console);
+// The vibration figures of a report log's windows; it needs no sensor.
+int MetricsCommand(const Invocation& invocation, const Console& console);
 
 // The six-position (or with --zero-only the one-position) calibration of a sensor, stored on
 // the answer "y" read from `answers`.

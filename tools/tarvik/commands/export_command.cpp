@@ -2,15 +2,14 @@
 #include <filesystem>
 #include <string>
 
-#include "report_log/report_log_data_lines.h"
 #include "report_log/report_log_export.h"
 #include "report_log/report_log_header_facts.h"
 #include "system/printable_text.h"
-#include "system/utf16_line_reader.h"
 #include "system/utf8_path.h"
 #include "tools/tarvik/calibrated_scale.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/count_text.h"
+#include "tools/tarvik/log_header_reading.h"
 #include "tools/tarvik/output_file.h"
 
 namespace tarvik::cli {
@@ -33,23 +32,6 @@ std::string SpanText(const Invocation& invocation) {
         return " from " + SecondsText(*from) + " on";
     }
     return to ? " before " + SecondsText(*to) : std::string();
-}
-
-// The header's facts; none, with the exit status after the message, for a log that cannot be
-// opened.
-std::optional<int> ReadFacts(const std::string& path, const Console& console,
-                             report_log::ReportLogHeaderFacts& facts) {
-    const std::filesystem::path log = system::PathFromUtf8(path);
-    std::error_code error = report_log::NotARegularLogFile(log);
-    if (!error) {
-        system::Utf16LineReader lines = system::Utf16LineReader::FromFile(log);
-        facts = report_log::ReadReportLogHeaderFacts(lines);
-        error = lines.Error();
-    }
-    if (error) {
-        return FileProblem(console, "cannot read the report log " + system::Quoted(path), error);
-    }
-    return std::nullopt;
 }
 
 // Why an export that ran wrote nothing, or not all; kExitSuccess when it did.
@@ -90,7 +72,7 @@ int ExportCommand(const Invocation& invocation, const Console& console) {
         return *refused;
     }
     report_log::ReportLogHeaderFacts facts;
-    if (const auto status = ReadFacts(invocation.logPath, console, facts)) {
+    if (const auto status = ReadLogHeaderFacts(invocation.logPath, console, facts)) {
         return *status;
     }
     const AccelerationUnit unit = invocation.unit.value_or(AccelerationUnit::Counts);

@@ -27,6 +27,8 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
             return SpectrumCommand(invocation, console);
         case Command::Export:
             return ExportCommand(invocation, console);
+        case Command::Metrics:
+            return MetricsCommand(invocation, console);
         case Command::Calibrate:
             return CalibrateCommand(services, invocation, console, std::cin);
     }
