@@ -87,12 +87,14 @@ int MetricsCommand(const Invocation& invocation, const Console& console) {
         spectrum::kReportRateHz /
         static_cast<double>(spectrum::SegmentLengthForSpan(invocation.windowReports));
     if (windowHoldsASegment && band.lowHz < binWidthHz) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "the band's low end must be at least one spectrum bin, %g Hz for windows of "
-                      "%zu reports",
-                      binWidthHz, invocation.windowReports);
-        return Complain(console, text, kExitUsage);
+        char bin[32];
+        std::snprintf(bin, sizeof bin, "%g Hz", binWidthHz);
+        return Complain(
+            console,
+            "the band's low end must be at least one spectrum bin, " + std::string(bin) +
+                " for windows of " +
+                CountText(static_cast<std::int64_t>(invocation.windowReports), "report"),
+            kExitUsage);
     }
     if (const auto refused = RefuseExistingOutput(invocation, console)) {
         return *refused;
