@@ -55,6 +55,43 @@ std::error_code WriteOutputFile(const Invocation& invocation,
                                       ExistingOutput(invocation), produce);
 }
 
+int SendStreamedOutput(const Invocation& invocation, const Console& console,
+                       const StreamedOutput& make, const std::function<bool()>& whole,
+                       const std::function<int()>& tell) {
+    if (!invocation.outputPath) {
+        const std::error_code writeError = make([&](std::string_view bytes) {
+            console.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return console.out ? std::error_code() : std::make_error_code(std::errc::io_error);
+        });
+        console.out.flush();
+        // Standard output that failed is told where it is made.
+        if (writeError || !console.out) {
+            return kExitFailure;
+        }
+        return whole() ? kExitSuccess : tell();
+    }
+    bool made = false;
+    std::error_code writeError;
+    const std::error_code error =
+        WriteOutputFile(invocation, [&](const report_log::ByteSink& sink) {
+            made = true;
+            writeError = make(sink);
+            if (writeError || whole()) {
+                return writeError;
+            }
+            // Nothing, or not all, to keep: the file is not made.
+            return std::make_error_code(std::errc::operation_canceled);
+        });
+    if (made && !writeError && !whole()) {
+        return tell();
+    }
+    if (error) {
+        const std::string& path = *invocation.outputPath;
+        return CannotMakeOutput(console, path, "cannot write " + system::Quoted(path), error);
+    }
+    return kExitSuccess;
+}
+
 int OutputExists(const Console& console, const std::string& path) {
     return Complain(console, system::Quoted(path) + " exists already; add --force to replace it",
                     kExitUsage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,18 @@ std::error_code WriteOutputFile(const Invocation& invocation, std::string_view t
 // The same for an output of any size, made piece by piece.
 std::error_code WriteOutputFile(const Invocation& invocation,
                                 const report_log::BytesProduction& produce);
+
+// Hands a streamed output's bytes to the sink it is given and returns the sink's first
+// failure.
+using StreamedOutput = std::function<std::error_code(const report_log::ByteSink& sink)>;
+
+// Sends what `make` hands on to standard output or, with --output, to the file written whole
+// beside its place. After `make`, `whole` says whether the output is complete (a log read to its
+// end, holding what was asked for); where it is not, no file is made and `tell` says why and
+// gives the exit status. Returns the exit status.
+int SendStreamedOutput(const Invocation& invocation, const Console& console,
+                       const StreamedOutput& make, const std::function<bool()>& whole,
+                       const std::function<int()>& tell);
 
 // The message for an output file that exists; returns kExitUsage.
 int OutputExists(const Console& console, const std::string& path);

@@ -97,34 +97,15 @@ int ExportCommand(const Invocation& invocation, const Console& console) {
                    : report_log::ExportCsv(log, csv, span, sink);
     };
 
-    if (!invocation.outputPath) {
-        const report_log::ExportOutcome outcome = exportTo([&](std::string_view bytes) {
-            console.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            return console.out ? std::error_code() : std::make_error_code(std::errc::io_error);
-        });
-        console.out.flush();
-        // Standard output that failed is told where it is made.
-        return outcome.writeError || !console.out ? kExitFailure
-                                                  : TellOutcome(outcome, invocation, console);
-    }
-    std::optional<report_log::ExportOutcome> outcome;
-    const std::error_code error =
-        WriteOutputFile(invocation, [&](const report_log::ByteSink& sink) {
+    report_log::ExportOutcome outcome;
+    return SendStreamedOutput(
+        invocation, console,
+        [&](const report_log::ByteSink& sink) {
             outcome = exportTo(sink);
-            if (outcome->writeError || outcome->Succeeded()) {
-                return outcome->writeError;
-            }
-            // Nothing, or not all, to keep: the file is not made.
-            return std::make_error_code(std::errc::operation_canceled);
-        });
-    if (outcome && !outcome->Succeeded() && !outcome->writeError) {
-        return TellOutcome(*outcome, invocation, console);
-    }
-    if (error) {
-        const std::string& path = *invocation.outputPath;
-        return CannotMakeOutput(console, path, "cannot write " + system::Quoted(path), error);
-    }
-    return kExitSuccess;
+            return outcome.writeError;
+        },
+        [&] { return outcome.Succeeded(); },
+        [&] { return TellOutcome(outcome, invocation, console); });
 }
 
 }  // namespace tarvik::cli

@@ -130,33 +130,14 @@ int MetricsCommand(const Invocation& invocation, const Console& console) {
         return kExitSuccess;
     };
 
-    if (!invocation.outputPath) {
-        const MetricsOutcome outcome =
-            WriteMetrics(log, invocation, csv, [&](std::string_view bytes) {
-                console.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                return console.out ? std::error_code() : std::make_error_code(std::errc::io_error);
-            });
-        console.out.flush();
-        return outcome.writeError || !console.out ? kExitFailure : tell(outcome);
-    }
-    std::optional<MetricsOutcome> outcome;
-    const std::error_code error =
-        WriteOutputFile(invocation, [&](const report_log::ByteSink& sink) {
+    MetricsOutcome outcome;
+    return SendStreamedOutput(
+        invocation, console,
+        [&](const report_log::ByteSink& sink) {
             outcome = WriteMetrics(log, invocation, csv, sink);
-            if (outcome->writeError || (!outcome->readError && outcome->windows > 0)) {
-                return outcome->writeError;
-            }
-            // Nothing, or not all, to keep: the file is not made.
-            return std::make_error_code(std::errc::operation_canceled);
-        });
-    if (outcome && !outcome->writeError && (outcome->readError || outcome->windows == 0)) {
-        return tell(*outcome);
-    }
-    if (error) {
-        const std::string& path = *invocation.outputPath;
-        return CannotMakeOutput(console, path, "cannot write " + system::Quoted(path), error);
-    }
-    return kExitSuccess;
+            return outcome.writeError;
+        },
+        [&] { return !outcome.readError && outcome.windows > 0; }, [&] { return tell(outcome); });
 }
 
 }  // namespace tarvik::cli
