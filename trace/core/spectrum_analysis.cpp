@@ -41,14 +41,9 @@ SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied, const C
 SpectrumAnalysis ScaledAnalysis(const SpectrumAnalysis& analysis,
                                 const std::array<double, 3>& unitsPerCount) {
     SpectrumAnalysis scaled = analysis;
+    spectrum::ScaleSpectrum(scaled.spectrum, unitsPerCount);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         const double factor = unitsPerCount[axis];
-        for (double& value : scaled.spectrum.amplitude[axis]) {
-            value *= factor;
-        }
-        for (double& value : scaled.spectrum.density[axis]) {
-            value *= factor * factor;
-        }
         scaled.largest[axis] *= factor;
         if (std::optional<SpectrumAnalysis::AxisPeak>& peak = scaled.peaks[axis]) {
             peak->peak.value *= factor;

@@ -154,7 +154,9 @@ TEST(TarvikProgramTest, MetricsOfAReportLogGoToAFileWithOneLinePerAxisPerWindow)
         RunTarvik(dir, {"metrics", (dir / "log").string(), "--unit", "g", "--output", csv});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "tarvik: values in g, nominal scale at 2 G\n");
+    EXPECT_EQ(
+        outcome.err,
+        "tarvik: values in g, nominal scale at 2 G\ntarvik: velocity_rms_mm_s over 2-48 Hz\n");
     const std::vector<std::string> lines = Lines(testing::ReadBytes(csv));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "time_s,axis,mean,rms,peak,crest_factor,kurtosis,velocity_rms_mm_s");

@@ -60,7 +60,8 @@ TEST(TarvikMetricsTest, OneLinePerAxisPerWindowAndNoWindowAcrossTheGap) {
 
     const ToolOutcome counts = RunTool(bus, {"metrics", log});
     ASSERT_EQ(counts.status, kExitSuccess) << counts.err;
-    EXPECT_EQ(counts.err, "");
+    EXPECT_EQ(counts.err, "tarvik: velocity_rms_mm_s over 2-48 Hz\n")
+        << "the band goes beside the velocity";
     const std::vector<std::string> lines = Lines(counts.out);
     ASSERT_EQ(lines.size(), 1u + 5 * 3);
     EXPECT_EQ(lines[0], "time_s,axis,mean,rms,peak,crest_factor,kurtosis,velocity_rms_mm_s");
@@ -91,7 +92,9 @@ TEST(TarvikMetricsTest, OneLinePerAxisPerWindowAndNoWindowAcrossTheGap) {
 
     const ToolOutcome g = RunTool(bus, {"metrics", log, "--unit", "g", "--window", "2.4"});
     ASSERT_EQ(g.status, kExitSuccess) << g.err;
-    EXPECT_EQ(g.err, "tarvik: values in g, nominal scale at 2 G\n");
+    EXPECT_EQ(
+        g.err,
+        "tarvik: values in g, nominal scale at 2 G\ntarvik: velocity_rms_mm_s over 2-48 Hz\n");
     const std::vector<std::string> gLines = Lines(g.out);
     ASSERT_EQ(gLines.size(), 1u + 2 * 3);  // 300 reports, then 200
     EXPECT_EQ(Fields(gLines[4])[0], "2.400");
@@ -112,7 +115,9 @@ TEST(TarvikMetricsTest, ACalibrationScalesTheFiguresAndTheVelocity) {
     std::ofstream(file) << CalibrationFileText({{"P1", calibration}});
     const ToolOutcome calibrated = RunTool(bus, {"metrics", log, "--unit=g"});
     ASSERT_EQ(calibrated.status, kExitSuccess) << calibrated.err;
-    EXPECT_EQ(calibrated.err, "tarvik: values in g, calibrated scale at 2 G\n");
+    EXPECT_EQ(
+        calibrated.err,
+        "tarvik: values in g, calibrated scale at 2 G\ntarvik: velocity_rms_mm_s over 2-48 Hz\n");
     const std::vector<std::string> before = Fields(nominal);
     const std::vector<std::string> after = Fields(Lines(calibrated.out).at(1));
     for (const std::size_t halved : {3, 4, 7}) {  // rms, peak, velocity
@@ -156,7 +161,7 @@ TEST(TarvikMetricsTest, ABandwidthAboveHalfTheReportRateIsWarnedOfByMetricsAndSp
         "vibration above 62.5 Hz folds into the spectrum at lower frequencies.\n";
     const ToolOutcome metrics = RunTool(bus, {"metrics", log});
     EXPECT_EQ(metrics.status, kExitSuccess);
-    EXPECT_EQ(metrics.err, warning);
+    EXPECT_EQ(metrics.err, "tarvik: velocity_rms_mm_s over 2-48 Hz\n" + warning);
     const ToolOutcome spectrum = RunTool(bus, {"spectrum", log});
     EXPECT_EQ(spectrum.status, kExitSuccess);
     EXPECT_EQ(spectrum.err.substr(0, warning.size()), warning);

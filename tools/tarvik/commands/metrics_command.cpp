@@ -115,6 +115,13 @@ int MetricsCommand(const Invocation& invocation, const Console& console) {
                      std::to_string(spectrum::kShortestSegment),
                  kExitSuccess);
     }
+    if (windowHoldsASegment && scale->KnowsG()) {
+        // The CSV's header is fixed; the velocity's band goes beside it.
+        char over[64];
+        std::snprintf(over, sizeof over, "velocity_rms_mm_s over %g-%g Hz", band.lowHz,
+                      band.highHz);
+        Complain(console, over, kExitSuccess);
+    }
     WarnOfAliasing(facts, console);
 
     const std::filesystem::path log = system::PathFromUtf8(invocation.logPath);
