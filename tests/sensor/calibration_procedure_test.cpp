@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "sensor/calibration_face.h"
@@ -106,9 +107,9 @@ TEST(SixPositionSolverTest, FindsEachAxisOffsetAndGainFromItsTwoFaces) {
     EXPECT_NEAR(LargestResidualG(solved, readings), 0, 1e-12);
 
     // A face laid 5° askew: the axes still solve, the residual shows the tilt's cross-axis part.
-    readings[0][1] += kSensor[1].gain * std::sin(5 * M_PI / 180);
+    readings[0][1] += kSensor[1].gain * std::sin(5 * std::numbers::pi / 180);
     EXPECT_NEAR(LargestResidualG(SolveSixPositions(readings), readings),
-                std::hypot(1.0, std::sin(5 * M_PI / 180)) - 1, 1e-9);
+                std::hypot(1.0, std::sin(5 * std::numbers::pi / 180)) - 1, 1e-9);
 }
 
 TEST(SixPositionSolverTest, ATareTakesTheOffsetsAndKeepsTheGains) {
