@@ -5,6 +5,7 @@
 #include <random>
 
 #include "spectrum/aliasing_warning.h"
+#include "spectrum/report_figures.h"
 #include "spectrum/velocity_rms.h"
 #include "spectrum/vibration_moments.h"
 #include "tests/support/sine_reports.h"
@@ -74,6 +75,32 @@ TEST(VibrationFiguresTest, ValuesAllAlikeHaveNoCrestFactorOrKurtosis) {
     EXPECT_EQ(figures.rms, 0);
     EXPECT_FALSE(figures.crestFactor);
     EXPECT_FALSE(figures.kurtosis);
+}
+
+TEST(VibrationFiguresTest, ReportsInMemoryGiveWhatTheOnePassMomentsGive) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0, 40);
+    std::vector<report_log::Report> reports =
+        testing::SineReports(5000, {{0, 12, 300}, {1, 3, 20}, {2, 40, 1}});
+    for (report_log::Report& report : reports) {
+        report.y = static_cast<std::uint16_t>(report.y + std::lround(noise(random)));
+    }
+    reports[1234].z = 9000;  // one knock
+    const auto figures = FiguresOfReports(reports);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        VibrationMoments moments;
+        for (const report_log::Report& report : reports) {
+            moments.Add(axis == 0 ? report.x : axis == 1 ? report.y : report.z);
+        }
+        const VibrationFigures expected = *moments.Figures();
+        ASSERT_TRUE(figures[axis]) << axis;
+        EXPECT_DOUBLE_EQ(figures[axis]->mean, expected.mean) << axis;
+        EXPECT_NEAR(figures[axis]->rms, expected.rms, 1e-9 * expected.rms) << axis;
+        EXPECT_DOUBLE_EQ(figures[axis]->peak, expected.peak) << axis;
+        EXPECT_NEAR(*figures[axis]->kurtosis, *expected.kurtosis, 1e-9 * *expected.kurtosis)
+            << axis;
+    }
+    EXPECT_FALSE(FiguresOfReports({})[0]);
 }
 
 TEST(VelocityRmsTest, ASineGivesItsVelocityOverTheBand) {

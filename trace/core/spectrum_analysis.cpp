@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "spectrum/report_figures.h"
 #include "spectrum/segment_length.h"
 
 namespace tarvik::trace {
@@ -15,16 +16,10 @@ SpectrumAnalysis AnalyseSpan(std::span<const report_log::Report> copied, const C
         spectrum::AnalyseBlocks(copied.first(blocks.count), blocks.blockStarts, welch);
     analysis.spanReports = spanReports;
     analysis.realReports = blocks.RealCount();
-    std::array<spectrum::VibrationMoments, 3> moments;
-    for (const report_log::Report& report :
-         copied.subspan(blocks.firstReal, blocks.count - blocks.firstReal)) {
-        moments[0].Add(report.x);
-        moments[1].Add(report.y);
-        moments[2].Add(report.z);
-    }
+    analysis.figures = spectrum::FiguresOfReports(
+        copied.subspan(blocks.firstReal, blocks.count - blocks.firstReal));
     const spectrum::Spectrum& result = analysis.spectrum;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        analysis.figures[axis] = moments[axis].Figures();
         const std::vector<double>& values = result.amplitude[axis];
         if (values.size() > 1) {
             // Above the first bin, as the peaks are.
