@@ -60,8 +60,8 @@ class COverviewDlg final : public ToolWindow {
     report_log::ReportLogReading ReadSpan(std::uint64_t first, std::uint64_t count);
     // The shown log; none while the store is shown.
     const std::optional<std::filesystem::path>& LogPath() const { return path_; }
-    // The shown log is the record file this program writes.
-    bool ShowsRecordFile() const { return path_.has_value() && recordFile_; }
+    // The scale of the shown log's reports, from its header, read once when it is shown.
+    const MeasurementScale& LogScale() const { return logScale_; }
 
     // The shown log's index; none while indexing or without a log.
     const report_log::IndexedLog* Log() const { return log_.get(); }

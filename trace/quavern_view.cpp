@@ -5,7 +5,6 @@
 #include <QThread>
 #include <functional>
 
-#include "report_log/report_log_header_facts.h"
 #include "report_log/report_log_reader.h"
 #include "report_log/report_log_save.h"
 #include "sensor/protocol.h"
@@ -203,10 +202,6 @@ void CQuavern10View::ShowReadOutValues() {
     }
 }
 
-void CQuavern10View::TakeLogScale(const std::filesystem::path& path, report_log::HeldFile held) {
-    units_.SetStoreScale(LogMeasurementScale(report_log::ReadReportLogHeaderFacts(path, held)));
-}
-
 void CQuavern10View::OnSetDevice(int index) {
     const std::optional<SensorIdentity> sensor = host_.SensorAt(index);
     if (!sensor) {
@@ -399,9 +394,9 @@ void CQuavern10View::OpenReportLog(const std::filesystem::path& path) {
     }
     store_.Replace(std::move(reading.reports), reading.blockStarts);
     zero_ = {};
-    TakeLogScale(path, ownLiveFile ? report_log::HeldFile::Read : report_log::HeldFile::Refuse);
     spectrum_->StoreChanged();
     overview_->ShowLog(path, ownLiveFile);
+    units_.SetStoreScale(overview_->LogScale());
     overview_->SetHeldSpan(
         0, std::min<std::uint64_t>(reading.dataLines, report_log::kReportStoreSize));
     AnnounceShownSpan();
@@ -491,9 +486,7 @@ void CQuavern10View::LoadLogSpan(std::uint64_t last) {
     }
     store_.Replace(std::move(reading.reports), reading.blockStarts);
     zero_ = {};
-    TakeLogScale(overview_->LogPath().value_or(""), overview_->ShowsRecordFile()
-                                                        ? report_log::HeldFile::Read
-                                                        : report_log::HeldFile::Refuse);
+    units_.SetStoreScale(overview_->LogScale());
     spectrum_->StoreChanged();
     overview_->SetHeldSpan(first, count);
     viewState_.ReturnLiveAtNextPass();

@@ -12,7 +12,6 @@
 
 #include "platform/device_services.h"
 #include "report_log/report.h"
-#include "report_log/report_log_reader.h"
 #include "sensor/discovery.h"
 #include "system/periodic_tick.h"
 #include "trace/command_states.h"
@@ -117,8 +116,6 @@ class CQuavern10View final : public QWidget {
     void ShowReadOut(std::int32_t x);
     // The panes' texts of the report last read out, in the chosen unit.
     void ShowReadOutValues();
-    // The store now holds the reports of the log at `path`.
-    void TakeLogScale(const std::filesystem::path& path, report_log::HeldFile held);
     // The left button went up or the pointer left: the drag and its cursor end.
     void EndDrag();
 
