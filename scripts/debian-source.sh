@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Unpacks the source of a Debian package under build/windows-deps/sources and prints the folder,
+# Unpacks the source of a Debian package under build/windows-deps/sources (or a folder given) and
+# prints the folder,
 # for the libraries Debian ships only for Linux that the Windows build makes itself. When apt
 # knows no source packages, adds deb-src entries made from the machine's own apt sources: the
 # same archives and suites of this release (those named after its codename), in the format each
 # comes in (one-line entries of sources.list and *.list, deb822 stanzas of *.sources). So no
 # host is named here, and a machine with another mirror keeps it.
-#   scripts/debian-source.sh PACKAGE
+#   scripts/debian-source.sh PACKAGE [FOLDER]   # unpacked under FOLDER instead
 #   scripts/debian-source.sh --print-deb-src   # only print the entries it would add
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -98,7 +99,7 @@ if [[ ${1:-} == --print-deb-src ]]; then
 fi
 
 package=$1
-sources=$PWD/build/windows-deps/sources
+sources=${2:-$PWD/build/windows-deps/sources}
 existing=
 if [[ -d $sources ]]; then
     existing=$(find "$sources" -maxdepth 1 -type d -name "$package-*" | head -1)

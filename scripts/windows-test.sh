@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# The Windows stage: cross-builds the Qt-free libraries, tarvik.exe and their tests with
-# MinGW-w64, runs the suites under Wine, then compares the files tarvik.exe writes with those of
-# the Linux build, byte for byte apart from the clock times.
+# The Windows stage: cross-builds everything with MinGW-w64 against the Qt for Windows of
+# scripts/windows-qt.sh (built once per machine), runs the suites under Wine, compares the files
+# tarvik.exe writes and the pictures quavern.exe draws with those of the Linux build, runs the
+# window programs under Wine and Xvfb, then makes the installer and installs, starts and
+# uninstalls it under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 
 scripts/install-packages.sh cmake g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
-    nlohmann-json3-dev
-# The Linux tarvik the files are compared with.
-scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev libkissfft-dev
+    nlohmann-json3-dev librsvg2-bin icoutils nsis xvfb xauth
+# The Linux tarvik and quavern the files are compared with.
+scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev libkissfft-dev \
+    qt6-base-dev qt6-svg-dev
 # The FFT library of the spectrum and hidapi's Windows backend, built for Windows from Debian's
-# source packages.
+# source packages; Qt for Windows from Debian's qt6-base source, into a cache outside the
+# checkout.
 scripts/windows-deps.sh
+qt=$(scripts/windows-qt.sh)
 
 jobs=$(nproc)
 launcher=()
@@ -22,7 +27,9 @@ fi
 
 cmake --preset windows "${launcher[@]}" \
     -Dkissfft_DIR="$PWD/build/windows-deps/kissfft/lib/cmake/kissfft" \
-    -Dhidapi_DIR="$PWD/build/windows-deps/hidapi/lib/cmake/hidapi"
+    -Dhidapi_DIR="$PWD/build/windows-deps/hidapi/lib/cmake/hidapi" \
+    -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
 cmake --build --preset windows -j "$jobs"
 echo "== Windows suites under Wine"
 if ! ctest --preset windows -j "$jobs"; then
@@ -32,18 +39,19 @@ if ! ctest --preset windows -j "$jobs"; then
     ctest --preset windows --rerun-failed --output-on-failure
 fi
 
-linux_tarvik=build/default/tools/tarvik/tarvik
-if [[ ! -x $linux_tarvik ]]; then
-    linux_tarvik=build/windows-reference/tools/tarvik/tarvik
-    cmake -S . -B build/windows-reference -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTARVIK_BUILD_GUI=OFF -DTARVIK_BUILD_TESTS=OFF "${launcher[@]}"
-    cmake --build build/windows-reference -j "$jobs" --target tarvik
+linux=build/default
+if [[ ! -x $linux/tools/tarvik/tarvik || ! -x $linux/trace/quavern ]]; then
+    linux=build/windows-reference
+    cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=OFF \
+        "${launcher[@]}"
+    cmake --build "$linux" -j "$jobs" --target tarvik quavern
 fi
+linux_tarvik=$linux/tools/tarvik/tarvik
 
 echo "== tarvik.exe devices on hidapi's Windows backend"
 export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-windows_tarvik=$PWD/build/windows/tools/tarvik/tarvik.exe
+windows_tarvik=$PWD/build/windows/bin/tarvik.exe
 # Wine usually offers no HID interface: the run must list what there is and end as tarvik does
 # for an empty bus (1), not fail to reach the backend.
 status=0

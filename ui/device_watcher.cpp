@@ -1,6 +1,6 @@
 #include "ui/device_watcher.h"
 
-#include <QSocketNotifier>
+#include "ui/change_notification_wake.h"
 
 namespace tarvik::ui {
 
@@ -10,8 +10,7 @@ DeviceWatcher::DeviceWatcher(platform::DeviceServices& services, QObject* parent
     if (fd < 0) {
         return;
     }
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &DeviceWatcher::OnNotification);
+    WakeOnChangeNotification(fd, this, [this] { OnNotification(); });
 }
 
 void DeviceWatcher::OnNotification() {

@@ -81,14 +81,6 @@ QString ParseProblem(const QCommandLineParser& parser, const QStringList& argume
 
 }  // namespace
 
-QStringList CommandLineArguments(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
-    return arguments;
-}
-
 Startup StartProgram(const QStringList& arguments, const ProgramInfo& info) {
     Startup startup = ReadProgramCommandLine(arguments, info);
     if (!startup.exitCode && RequireDisplay(info, startup)) {

@@ -10,6 +10,7 @@
 
 #include "backends/backend_options.h"
 #include "platform/device_services.h"
+#include "ui/command_line_arguments.h"
 
 // The start shared by every program: the command line and the device services it asks for.
 namespace tarvik::ui {
@@ -39,9 +40,6 @@ struct Startup {
     QString platformOption = {};
     QString displayOption = {};
 };
-
-// main()'s arguments as text, the program name first.
-QStringList CommandLineArguments(int argc, char** argv);
 
 // Reads the command line shared by the programs: --simulate[=FILE], --trace-reports,
 // -h/--help, -v/--version, the program's own options and one operand where the program takes

@@ -400,6 +400,9 @@ TEST_F(LogwellDlgTest, ARecordFileThatCannotBeOpenedIsReportedAndTheListStillFil
 }
 
 TEST_F(LogwellDlgTest, AFailingWriteIsReportedOnceAndTheListGoesOn) {
+    if (!testing::FileSizeLimitAvailable()) {
+        GTEST_SKIP() << "no file size limit on this system";
+    }
     const auto path = ChooseFileIn("full.csv");
     testing::FileSizeLimit limit(60 + 2 * 98 + 10);  // the third line is cut off in its middle
     StartFast();
@@ -426,7 +429,7 @@ TEST_F(LogwellDlgTest, AFileThatCannotBeCreatedKeepsThePreviousChoice) {
     EXPECT_EQ(prompts.messages[0].text.toStdString(),
               "The record file could not be created:\n" +
                   (dir / "missing-folder" / "bad.csv").string() + "\n" +
-                  std::system_category().message(ENOENT));
+                  std::generic_category().message(ENOENT));
     EXPECT_EQ(RecordFileText().toStdString(), good.string());
 
     StartFast();

@@ -1,32 +1,26 @@
 #pragma once
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include <cstdint>
+#include <memory>
 
 namespace tarvik::testing {
 
+// Whether this system can limit the size of the files a process writes. Windows cannot; a test
+// that needs the limit skips there.
+bool FileSizeLimitAvailable();
+
 // Makes every write of this process beyond `bytes` into a file fail with EFBIG, as a full disk
-// would, until the limit goes out of scope.
+// would, until the limit goes out of scope. Does nothing where no limit is available.
 class FileSizeLimit {
   public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
+    struct Previous;
+    std::unique_ptr<Previous> previous_;
 };
 
 }  // namespace tarvik::testing

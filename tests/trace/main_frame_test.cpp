@@ -1,8 +1,6 @@
 #include "trace/main_frame.h"
 
 #include <gtest/gtest.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +23,7 @@
 #include "report_log/report_log_reader.h"
 #include "sensor/identifiers.h"
 #include "sim/simulated_bus.h"
+#include "system/change_signal.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/scripted_prompts.h"
@@ -103,14 +102,11 @@ struct ShownStates {
 // be queried for a moment.
 class NotifyingBus final : public platform::DeviceServices {
   public:
-    explicit NotifyingBus(ScriptedBus& bus)
-        : bus_(bus), fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-    ~NotifyingBus() override { close(fd_); }
+    explicit NotifyingBus(ScriptedBus& bus) : bus_(bus) {}
 
     void Hide(const std::string& path) {
         hidden_.insert(path);
-        const std::uint64_t one = 1;
-        ASSERT_EQ(write(fd_, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+        signal_.Raise();
     }
 
     std::vector<std::string> ListInterfaces() override {
@@ -125,15 +121,12 @@ class NotifyingBus final : public platform::DeviceServices {
     platform::OpenResult Open(const std::string& path, platform::OpenMode mode) override {
         return bus_.Open(path, mode);
     }
-    int ChangeNotificationFd() override { return fd_; }
-    bool ConsumeChanges() override {
-        std::uint64_t count = 0;
-        return read(fd_, &count, sizeof count) == static_cast<ssize_t>(sizeof count);
-    }
+    int ChangeNotificationFd() override { return signal_.Fd(); }
+    bool ConsumeChanges() override { return signal_.Consume(); }
 
   private:
     ScriptedBus& bus_;
-    int fd_;
+    system::ChangeSignal signal_;
     std::set<std::string> hidden_;
 };
 
@@ -811,7 +804,7 @@ TEST_F(MeasuringFrameTest, SaveWritesTheMeasuredReportsOnlyEachRunAsABlockAndOpe
 TEST_F(MeasuringFrameTest, TheFileBeingRecordedOpensAlsoUnderAnotherName) {
     Record("live");
     Measure();
-    std::filesystem::create_symlink(dir / "live.csv", dir / "link.csv");
+    std::filesystem::create_hard_link(dir / "live.csv", dir / "link.csv");
     prompts.fileAnswers.push_back(QString::fromStdString((dir / "link.csv").string()));
     Actions().open->trigger();
     EXPECT_TRUE(prompts.messages.empty());
@@ -864,6 +857,9 @@ TEST_F(MeasuringFrameTest, ARecordFileThatIsNotCreatedKeepsTheReportsAndTheEarli
 // The file being recorded has to be closed before it can be made again; when that fails, it is no
 // longer recorded, and the window says so.
 TEST_F(MeasuringFrameTest, TheRecordedFileThatCannotBeMadeAgainLeavesNoRecord) {
+    if (!testing::FileSizeLimitAvailable()) {
+        GTEST_SKIP() << "no file size limit on this system";
+    }
     Record("same");
     Measure();
     {
@@ -923,6 +919,9 @@ TEST_F(MeasuringFrameTest, MessagesWithoutACaptionOfTheirOwnCarryTheApplicationT
 }
 
 TEST_F(MeasuringFrameTest, AFailedRecordLineIsToldOnceAndMeasuringGoesOn) {
+    if (!testing::FileSizeLimitAvailable()) {
+        GTEST_SKIP() << "no file size limit on this system";
+    }
     Record("full");
     {
         testing::FileSizeLimit limit(std::filesystem::file_size(dir / "full.csv") + 200);

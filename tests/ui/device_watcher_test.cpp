@@ -1,27 +1,22 @@
 #include "ui/device_watcher.h"
 
 #include <gtest/gtest.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "system/change_signal.h"
 #include "tests/support/widget_application.h"
 
 namespace tarvik::ui {
 namespace {
 
-// Device services whose notification fd is an eventfd the test writes to.
+// Device services whose change notification the test raises.
 class NotifyingServices final : public platform::DeviceServices {
   public:
-    NotifyingServices() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-    ~NotifyingServices() override { close(fd_); }
-
     void Notify(bool somethingChanged) {
         changed_ = somethingChanged;
-        const std::uint64_t one = 1;
-        ASSERT_EQ(write(fd_, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+        signal_.Raise();
     }
     int consumed = 0;
 
@@ -29,10 +24,9 @@ class NotifyingServices final : public platform::DeviceServices {
     platform::OpenResult Open(const std::string&, platform::OpenMode) override {
         return {nullptr, {platform::OpenFailure::Kind::NoSuchDevice, "No such device"}};
     }
-    int ChangeNotificationFd() override { return fd_; }
+    int ChangeNotificationFd() override { return signal_.Fd(); }
     bool ConsumeChanges() override {
-        std::uint64_t count = 0;
-        if (read(fd_, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) {
+        if (!signal_.Consume()) {
             return false;
         }
         ++consumed;
@@ -40,7 +34,7 @@ class NotifyingServices final : public platform::DeviceServices {
     }
 
   private:
-    int fd_;
+    system::ChangeSignal signal_;
     bool changed_ = false;
 };
 

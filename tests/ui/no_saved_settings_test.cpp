@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/hermetic_environment.h"
 #include "tests/support/widget_application.h"
 #include "ui/qt_prompts.h"
 
 namespace tarvik::ui {
+
 namespace {
 
 // Cancels the file dialog as soon as it shows.
@@ -29,10 +29,8 @@ void CancelTheFileDialogOnceShown() {
 }
 
 TEST(NoSavedSettingsTest, TheFileDialogsLeaveNothingInTheUsersConfiguration) {
-    testing::TempDir home;
-    // Before any settings are looked at, which is when Qt decides where they live.
-    ::setenv("HOME", home.Path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    // Before any settings are looked at, which is when Qt decides where they live. The test's
+    // home is a fresh folder of its own (on Windows with the user's AppData in it).
     KeepNoSettingsFiles();
     testing::EnsureWidgetApplication();
 
@@ -43,8 +41,9 @@ TEST(NoSavedSettingsTest, TheFileDialogsLeaveNothingInTheUsersConfiguration) {
     CancelTheFileDialogOnceShown();
     EXPECT_TRUE(prompts.AskOpenFileName(nullptr, filter).isEmpty());
 
-    EXPECT_TRUE(std::filesystem::is_empty(home.Path()))
-        << "e.g. " << (home / "config" / "QtProject.conf").string();
+    const std::filesystem::path& home = testing::TestHome();
+    EXPECT_TRUE(std::filesystem::is_empty(home))
+        << "e.g. " << (home / ".config" / "QtProject.conf").string();
 }
 
 }  // namespace

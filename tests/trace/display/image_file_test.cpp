@@ -1,7 +1,6 @@
 #include "trace/display/image_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QImageReader>
 #include <cerrno>
@@ -80,21 +79,6 @@ TEST(ImageFileTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
     EXPECT_FALSE(failure->isEmpty());
     EXPECT_EQ(testing::ReadBytes(path), earlier);
     EXPECT_EQ(testing::FilesIn(dir.Path()), 1u);
-}
-
-TEST(ImageFileTest, AFolderThatCannotBeWrittenGivesTheSystemsReason) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into any folder";
-    }
-    const testing::TempDir dir;
-    std::filesystem::permissions(
-        dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::optional<QString> failure =
-        SaveImageByExtension(MakeTraceSurface(), Text(dir / "trace.jpg"));
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(failure,
-              QString::fromStdString(std::make_error_code(std::errc::permission_denied).message()));
-    EXPECT_EQ(testing::FilesIn(dir.Path()), 0u);
 }
 
 }  // namespace

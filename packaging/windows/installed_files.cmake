@@ -1,0 +1,23 @@
+# Writes OUTPUT: the uninstaller's lines that remove what the installer copies from STAGE, each
+# file, then each folder deepest first (RMDir keeps a folder that still holds anything).
+#   cmake -DSTAGE=FOLDER -DOUTPUT=FILE -P installed_files.cmake
+file(GLOB_RECURSE files RELATIVE "${STAGE}" "${STAGE}/*")
+list(SORT files)
+set(lines)
+set(folders)
+foreach(file IN LISTS files)
+    string(REPLACE "/" "\\" windows_name "${file}")
+    string(APPEND lines "    Delete \"$INSTDIR\\${windows_name}\"\n")
+    get_filename_component(folder "${file}" DIRECTORY)
+    while(folder)
+        list(APPEND folders "${folder}")
+        get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+    string(REPLACE "/" "\\" windows_name "${folder}")
+    string(APPEND lines "    RMDir \"$INSTDIR\\${windows_name}\"\n")
+endforeach()
+file(WRITE "${OUTPUT}" "${lines}")
