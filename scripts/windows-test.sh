@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 
 scripts/install-packages.sh cmake g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
-    nlohmann-json3-dev librsvg2-bin icoutils nsis xvfb xauth
+    nlohmann-json3-dev librsvg2-bin icoutils nsis xvfb xauth xdotool fonts-wine
 # The Linux tarvik and quavern the files are compared with.
 scripts/install-packages.sh build-essential pkg-config libhidapi-dev libudev-dev libkissfft-dev \
     qt6-base-dev qt6-svg-dev
@@ -115,4 +115,15 @@ print(f"same bytes, times aside: {len(linux.splitlines())} lines")
 PYTHON
     echo "   ... for '$run'"
 done
+
+screen=(-a -s "-screen 0 1400x900x24")
+echo "== The window programs under Wine, as a user runs them"
+xvfb-run "${screen[@]}" scripts/windows-programs.sh build/windows "$linux/trace/quavern" \
+    "$linux_tarvik"
+
+echo "== The installer, installed, started and uninstalled under Wine"
+cmake --build --preset windows --target windows_installer
+installer=$(ls build/windows/tarvik-*-setup.exe)
+xvfb-run "${screen[@]}" scripts/windows-installer-test.sh "$installer"
+echo "   $(du -h "$installer" | cut -f1) $installer"
 echo "== Windows stage passed in $((SECONDS - started)) s"
