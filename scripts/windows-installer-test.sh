@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Windows installer under Wine (run it under xvfb-run): installs silently for the current
-# user into a Wine prefix of its own, starts the installed quavern.exe with --simulate and closes
-# its window, then uninstalls silently and checks that nothing of it is left: the programs'
-# folder, the Start-menu entries and the uninstall entry in the registry.
+# The Windows installer under Wine (run it under xvfb-run), in a Wine prefix of its own: installs
+# silently for the current user, then for all users; each time starts the installed quavern.exe
+# with --simulate and closes its window, then uninstalls silently and checks that nothing of it
+# is left: the programs' folder, the Start-menu entries and the uninstall entry in the registry.
 #   scripts/windows-installer-test.sh INSTALLER
 set -euo pipefail
 installer=$(realpath "$1")
@@ -17,44 +17,55 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
 "$wineserver" -w
 
 user_folder=$WINEPREFIX/drive_c/users/$(whoami)
-installed=$user_folder/AppData/Local/Programs/Tarvik
-menu=$user_folder/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Tarvik
-uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvik'
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvik'
 
-echo "== install for the current user, silently"
-"$wine" "$installer" /S /CurrentUser
-"$wineserver" -w
-for file in logwell.exe slantra.exe quavern.exe tarvik.exe Qt6Widgets.dll platforms/qwindows.dll \
-    uninstall.exe LICENSE.txt licenses/Qt/LGPL-3.0-only.txt; do
-    [[ -f $installed/$file ]] || { echo "not installed: $file" >&2; exit 1; }
-done
-for entry in Logwell Slantra Quavern; do
-    [[ -f $menu/$entry.lnk ]] || { echo "no Start-menu entry $entry" >&2; exit 1; }
-done
-"$wine" reg query "$uninstall_key" /v UninstallString >/dev/null
+# check MODE FOLDER MENU ROOT: installs in MODE (CurrentUser, AllUsers), expecting the programs
+# in FOLDER, the Start-menu entries in MENU and the uninstall entry under the registry's ROOT,
+# starts the installed Quavern, uninstalls and checks that nothing is left.
+check() {
+    local mode=$1 installed=$2 menu=$3 key="$4\\$uninstall_key"
+    echo "== install for $mode, silently"
+    "$wine" "$installer" /S "/$mode"
+    "$wineserver" -w
+    for file in logwell.exe slantra.exe quavern.exe tarvik.exe Qt6Widgets.dll \
+        platforms/qwindows.dll uninstall.exe LICENSE.txt licenses/Qt/LGPL-3.0-only.txt; do
+        [[ -f $installed/$file ]] || { echo "not installed: $file" >&2; exit 1; }
+    done
+    for entry in Logwell Slantra Quavern; do
+        [[ -f $menu/$entry.lnk ]] || { echo "no Start-menu entry $entry" >&2; exit 1; }
+    done
+    "$wine" reg query "$key" /v UninstallString >/dev/null
 
-echo "== the installed quavern.exe starts and ends with its window"
-"$wine" "$installed/quavern.exe" --simulate &
-running=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quavern' | head -1)
-sleep 2
-"$wine" taskkill /im quavern.exe >/dev/null 2>&1
-status=0
-wait "$running" || status=$?
-((status == 0)) || { echo "quavern.exe ($window) ended with status $status" >&2; exit 1; }
+    echo "== the installed quavern.exe starts and ends with its window"
+    "$wine" "$installed/quavern.exe" --simulate &
+    local running=$! status=0 window
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quavern' | head -1)
+    sleep 2
+    "$wine" taskkill /im quavern.exe >/dev/null 2>&1
+    wait "$running" || status=$?
+    ((status == 0)) || { echo "quavern.exe ($window) ended with status $status" >&2; exit 1; }
 
-echo "== uninstall silently"
-"$wine" "$installed/uninstall.exe" /S /CurrentUser
-# The uninstaller runs on from a copy of itself, so that it can remove itself.
-"$wineserver" -w
-left=$(find "$installed" "$menu" 2>/dev/null || true)
-if [[ -n $left ]]; then
-    echo "left after uninstalling:" >&2
-    echo "$left" >&2
-    exit 1
-fi
-if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
-    echo "the uninstall entry is left in the registry" >&2
-    exit 1
-fi
-echo "   nothing left"
+    echo "== uninstall silently"
+    # Without a mode: the uninstaller finds the install's own.
+    "$wine" "$installed/uninstall.exe" /S
+    # It runs on from a copy of itself, so that it can remove itself.
+    "$wineserver" -w
+    local left
+    left=$(find "$installed" "$menu" 2>/dev/null || true)
+    if [[ -n $left ]]; then
+        echo "left after uninstalling:" >&2
+        echo "$left" >&2
+        exit 1
+    fi
+    if "$wine" reg query "$key" >/dev/null 2>&1; then
+        echo "the uninstall entry is left in the registry" >&2
+        exit 1
+    fi
+    echo "   nothing left"
+}
+
+check CurrentUser "$user_folder/AppData/Local/Programs/Tarvik" \
+    "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tarvik" HKCU
+# Wine's user has administrator rights, which a per-machine install needs.
+check AllUsers "$WINEPREFIX/drive_c/Program Files/Tarvik" \
+    "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tarvik" HKLM
