@@ -32,7 +32,9 @@ cmake --preset windows "${launcher[@]}" \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake"
 cmake --build --preset windows -j "$jobs"
 echo "== Windows suites under Wine"
-if ! ctest --preset windows -j "$jobs"; then
+# Most of a case's time is Wine starting its program, which leaves the processors half idle:
+# twice as many at once as there are processors.
+if ! ctest --preset windows -j "$((jobs * 2))"; then
     # Wine now and then fails to start a program at all (no output, a few milliseconds). A test
     # that fails again, alone, is a real failure.
     echo "== The failed tests again, one at a time"
