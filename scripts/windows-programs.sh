@@ -12,9 +12,15 @@ linux_quavern=$(realpath "$2")
 linux_tarvik=$(realpath "$3")
 bin=$build/bin
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(dirname "$(realpath "$wine")")/wineserver
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A wine server still running from the suites has a desktop without a display, which the programs
+# would join: they must start with a server of this display's.
+"$wineserver" -k >/dev/null 2>&1 || true
+"$wineserver" -w
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 # start PROGRAM ARGUMENT...: starts bin/PROGRAM.exe in the background, its standard error in
 # $work/PROGRAM.err, and waits for its window.
