@@ -39,7 +39,10 @@ check() {
     echo "== the installed quavern.exe starts and ends with its window"
     "$wine" "$installed/quavern.exe" --simulate &
     local running=$! status=0 window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quavern' | head -1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quavern' | head -1) || {
+        echo "the installed quavern.exe showed no window within 60 s" >&2
+        exit 1
+    }
     sleep 2
     "$wine" taskkill /im quavern.exe >/dev/null 2>&1
     wait "$running" || status=$?

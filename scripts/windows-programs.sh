@@ -29,7 +29,11 @@ start() {
     shift
     "$wine" "$bin/$program.exe" "$@" >"$work/$program.out" 2>"$work/$program.err" &
     running=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title" | head -1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title" | head -1) || {
+        echo "$program.exe showed no window \"$title\" within 60 s" >&2
+        cat "$work/$program.err" >&2
+        exit 1
+    }
     # The window's first layout and the first look for sensors.
     sleep 2
     xdotool windowfocus --sync "$window"
