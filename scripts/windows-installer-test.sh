@@ -6,12 +6,10 @@
 #   scripts/windows-installer-test.sh INSTALLER
 set -euo pipefail
 installer=$(realpath "$1")
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(dirname "$(realpath "$wine")")/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
+# shellcheck source=scripts/wine-environment.sh
+. "$(dirname "$0")/wine-environment.sh"
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
 "$wine" wineboot --init >/dev/null 2>&1
 "$wineserver" -w

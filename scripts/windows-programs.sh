@@ -11,10 +11,9 @@ build=$(realpath "$1")
 linux_quavern=$(realpath "$2")
 linux_tarvik=$(realpath "$3")
 bin=$build/bin
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(dirname "$(realpath "$wine")")/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=scripts/wine-environment.sh
+. "$(dirname "$0")/wine-environment.sh"
+export WINEPREFIX=$build/wineprefix
 # A wine server still running from the suites has a desktop without a display, which the programs
 # would join: they must start with a server of this display's.
 "$wineserver" -k >/dev/null 2>&1 || true

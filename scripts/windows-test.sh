@@ -51,8 +51,9 @@ fi
 linux_tarvik=$linux/tools/tarvik/tarvik
 
 echo "== tarvik.exe devices on hidapi's Windows backend"
-export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+# shellcheck source=scripts/wine-environment.sh
+. scripts/wine-environment.sh
+export WINEPREFIX=$PWD/build/windows/wineprefix
 windows_tarvik=$PWD/build/windows/bin/tarvik.exe
 # Wine usually offers no HID interface: the run must list what there is and end as tarvik does
 # for an empty bus (1), not fail to reach the backend.
