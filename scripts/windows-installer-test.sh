@@ -8,6 +8,8 @@ set -euo pipefail
 installer=$(realpath "$1")
 # shellcheck source=scripts/wine-environment.sh
 . "$(dirname "$0")/wine-environment.sh"
+# shellcheck source=scripts/wine-windows.sh
+. "$(dirname "$0")/wine-windows.sh"
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
 trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
@@ -35,16 +37,11 @@ check() {
     "$wine" reg query "$key" /v UninstallString >/dev/null
 
     echo "== the installed quavern.exe starts and ends with its window"
-    "$wine" "$installed/quavern.exe" --simulate &
-    local running=$! status=0 window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quavern' | head -1) || {
-        echo "the installed quavern.exe showed no window within 60 s" >&2
-        exit 1
-    }
+    "$wine" "$installed/quavern.exe" --simulate 2>"$WINEPREFIX/quavern.err" &
+    local running=$!
+    await_window Quavern quavern "$WINEPREFIX/quavern.err"
     sleep 2
-    "$wine" taskkill /im quavern.exe >/dev/null 2>&1
-    wait "$running" || status=$?
-    ((status == 0)) || { echo "quavern.exe ($window) ended with status $status" >&2; exit 1; }
+    close_window quavern "$running" "$WINEPREFIX/quavern.err"
 
     echo "== uninstall silently"
     # Without a mode: the uninstaller finds the install's own.

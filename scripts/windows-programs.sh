@@ -13,6 +13,8 @@ linux_tarvik=$(realpath "$3")
 bin=$build/bin
 # shellcheck source=scripts/wine-environment.sh
 . "$(dirname "$0")/wine-environment.sh"
+# shellcheck source=scripts/wine-windows.sh
+. "$(dirname "$0")/wine-windows.sh"
 export WINEPREFIX=$build/wineprefix
 # A wine server still running from the suites has a desktop without a display, which the programs
 # would join: they must start with a server of this display's.
@@ -28,28 +30,15 @@ start() {
     shift
     "$wine" "$bin/$program.exe" "$@" >"$work/$program.out" 2>"$work/$program.err" &
     running=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title" | head -1) || {
-        echo "$program.exe showed no window \"$title\" within 60 s" >&2
-        cat "$work/$program.err" >&2
-        exit 1
-    }
+    await_window "$title" "$program" "$work/$program.err"
     # The window's first layout and the first look for sensors.
     sleep 2
     xdotool windowfocus --sync "$window"
 }
 
-# close PROGRAM: closes its window as the title bar's close button does (WM_CLOSE) and checks
-# that it ended with status 0.
+# close PROGRAM: closes its window and checks that it ended with status 0.
 close() {
-    local program=$1 status=0
-    "$wine" taskkill /im "$program.exe" >/dev/null 2>&1
-    timeout 30 tail --pid="$running" -f /dev/null || true
-    wait "$running" || status=$?
-    if ((status != 0)); then
-        echo "$program.exe ended with status $status" >&2
-        cat "$work/$program.err" >&2
-        exit 1
-    fi
+    close_window "$1" "$running" "$work/$1.err"
 }
 
 click() {
