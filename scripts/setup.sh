@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-svg-dev libhidapi-dev libudev-dev nlohmann-json3-dev libcli11-dev
     fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
+    # publish and subscribe: the MQTT client library; the broker and openssl for their tests
+    libmosquitto-dev mosquitto openssl
     # for the package and the checks of the desktop files (the checks skip without them)
     dpkg-dev desktop-file-utils appstream
 )
