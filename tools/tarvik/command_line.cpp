@@ -43,9 +43,20 @@ constexpr std::array<std::string_view, 6> kExportOptions{"--format", "--unit",  
 constexpr std::array<std::string_view, 5> kMetricsOptions{"--window", "--band", "--unit",
                                                           "--output", "--force"};
 
-constexpr std::string_view kSerial = "SERIAL";
+constexpr std::array<std::string_view, 12> kPublishOptions{
+    "--broker",      "--topic-prefix", "--count",       "--format",
+    "--spool-limit", "--spool-dir",    "--client-id",   "--cafile",
+    "--cert",        "--key",          "--credentials", "--insecure-plaintext"};
 
-constexpr std::array<CommandSyntax, 13> kCommands{{
+constexpr std::array<std::string_view, 10> kSubscribeOptions{
+    "--broker", "--topic-prefix", "--output-dir", "--count",       "--client-id",
+    "--cafile", "--cert",         "--key",        "--credentials", "--insecure-plaintext"};
+
+constexpr std::string_view kSerial = "SERIAL";
+// One serial or more.
+constexpr std::string_view kSerials = "SERIAL...";
+
+constexpr std::array<CommandSyntax, 15> kCommands{{
     {"list", Command::List, {}, false, {}},
     {"record", Command::Record, kSerial, false, kRecordOptions},
     {"stream", Command::Stream, kSerial, false, kStreamOptions},
@@ -59,11 +70,14 @@ constexpr std::array<CommandSyntax, 13> kCommands{{
     {"export", Command::Export, "LOG", false, kExportOptions},
     {"metrics", Command::Metrics, "LOG", false, kMetricsOptions},
     {"calibrate", Command::Calibrate, kSerial, false, kCalibrateOptions},
+    {"publish", Command::Publish, kSerials, false, kPublishOptions},
+    {"subscribe", Command::Subscribe, {}, false, kSubscribeOptions},
 }};
 
 // Options that take no value.
 bool IsSwitch(std::string_view name) {
-    return name == "--force" || name == "--install" || name == "--density" || name == "--zero-only";
+    return name == "--force" || name == "--install" || name == "--density" ||
+           name == "--zero-only" || name == "--insecure-plaintext";
 }
 
 // What is wrong with the command line, if anything.
@@ -177,6 +191,22 @@ std::optional<Problem> TakeWindowOrBand(std::string_view name, std::string_view 
     return std::nullopt;
 }
 
+// The serials of publish, one or more, from the words after the command that are no options.
+Problem TakeSerials(const CommandSyntax& syntax, const std::vector<std::string>& words,
+                    Invocation& invocation) {
+    for (const std::string& word : words) {
+        if (word.starts_with('-')) {
+            return system::Quoted(syntax.name) + " takes no option " + system::Quoted(word);
+        }
+    }
+    if (words.empty()) {
+        return system::Quoted(syntax.name) + " needs a SERIAL";
+    }
+    invocation.serials = words;
+    invocation.serial = words.front();
+    return std::nullopt;
+}
+
 // What export needs beyond each option alone.
 Problem CheckExport(const Invocation& invocation) {
     if (!invocation.format) {
@@ -211,10 +241,16 @@ Problem TakeOptionValue(std::string_view name, std::string_view value, Invocatio
             invocation.install = true;
         } else if (name == "--zero-only") {
             invocation.zeroOnly = true;
+        } else if (name == "--insecure-plaintext") {
+            invocation.broker.insecurePlaintext = true;
         } else {
             invocation.density = true;
         }
         return std::nullopt;
+    }
+    if (std::optional<Problem> taken = TakeBrokerOption(
+            name, value, invocation.command == Command::Publish, invocation.broker)) {
+        return *taken;
     }
     if (name == "--output") {
         if (value.empty()) {
@@ -276,7 +312,10 @@ class CommandLineReader {
             command.app = app_.add_subcommand(std::string(syntax.name));
             command.app->allow_extras();
             if (!syntax.operand.empty()) {
-                command.operand = command.app->add_option(std::string(syntax.operand));
+                // The serials of publish are the words CLI11 keeps as extras.
+                if (syntax.operand != kSerials) {
+                    command.operand = command.app->add_option(std::string(syntax.operand));
+                }
             }
             if (syntax.takesCode) {
                 command.code = command.app->add_option("CODE");
@@ -368,7 +407,13 @@ class CommandLineReader {
                 return problem;
             }
         }
-        const std::vector<std::string> extras = command.app->remaining();
+        std::vector<std::string> extras = command.app->remaining();
+        if (syntax.operand == kSerials) {
+            if (Problem problem = TakeSerials(syntax, extras, invocation)) {
+                return problem;
+            }
+            extras.clear();
+        }
         if (!extras.empty()) {
             return system::Quoted(syntax.name) + " takes no argument " +
                    system::Quoted(extras.front());
@@ -402,6 +447,9 @@ class CommandLineReader {
         }
         if (invocation.command == Command::Export) {
             return CheckExport(invocation);
+        }
+        if (invocation.command == Command::Publish || invocation.command == Command::Subscribe) {
+            return CheckBrokerOptions(invocation.broker, invocation.command == Command::Subscribe);
         }
         return std::nullopt;
     }
@@ -512,6 +560,37 @@ std::string UsageText() {
            "                               PCM, counts from the zero point times 4 (TRKPRIM) or\n"
            "                               64 (TRKBAS), the blocks without gaps (standard output\n"
            "                               only when it is not a terminal)\n"
+           "  publish SERIAL... --broker URL [--topic-prefix P] [--count N]\n"
+           "         [--format json|influx] [--spool-limit SIZE] [--spool-dir DIR]\n"
+           "         [--client-id ID] [BROKER OPTIONS]\n"
+           "                               measure each sensor as capture does and publish its\n"
+           "                               reports, 200 ms to a message, to P/SERIAL/reports\n"
+           "                               (default prefix tarvik) with QoS 1, as JSON or as\n"
+           "                               InfluxDB line protocol; the status \"measuring\",\n"
+           "                               \"unplugged\" or \"stopped\" goes retained to\n"
+           "                               P/SERIAL/status. While the broker is away the\n"
+           "                               messages wait in a spool on disk (default 64M, about\n"
+           "                               an hour of one sensor; when full, the oldest go) and\n"
+           "                               leave in order when it is back; Ctrl+C sends what\n"
+           "                               waits (10 s at most), and what is left goes with the\n"
+           "                               next run\n"
+           "  subscribe --broker URL --output-dir DIR [--topic-prefix P] [--count N]\n"
+           "         [--client-id ID] [BROKER OPTIONS]\n"
+           "                               take every sensor's JSON reports under the prefix and\n"
+           "                               write one report log per sensor and run into DIR,\n"
+           "                               named SERIAL_YYYYMMDD-HHMMSS.mmm.csv by the run's\n"
+           "                               start; a repeated message is written once, a gap\n"
+           "                               ends the block; N reports in all, or until Ctrl+C\n"
+           "\n"
+           "Broker options: mqtt://HOST[:PORT] (1883) or mqtts://HOST[:PORT] (8883, TLS; the\n"
+           "broker's certificate and name are verified against --cafile FILE, else the\n"
+           "system's certificates; --cert FILE --key FILE give a client certificate). A user\n"
+           "name and password come from --credentials FILE (\"username = NAME\" and\n"
+           "\"password = SECRET\" lines, readable by its owner only) or from\n"
+           "TARVIK_MQTT_USERNAME and TARVIK_MQTT_PASSWORD; a password goes over plain mqtt://\n"
+           "only with --insecure-plaintext. The session is kept by the broker under the client\n"
+           "identifier (--client-id, default made from the host name and the serials or the\n"
+           "output folder).\n"
            "\n"
            "Options, before the command:\n"
            "  --simulate                   run on the default set of simulated sensors\n"
@@ -524,14 +603,15 @@ std::string UsageText() {
            "seconds shows its progress on standard error when that is a terminal.\n"
            "\n"
            "Exit status: 0 done, 1 no such sensor or a failure (also a sensor that went away\n"
-           "during record, stream or capture: the lines taken until then stay whole, and a log\n"
-           "without a segment's worth of reports in one block, a malformed configuration file\n"
-           "for udev-rule, standard output that cannot be written), 2 a usage error or an\n"
-           "output file that exists already. devices exits with 0 when it found a usable\n"
-           "sensor, else 1; list exits with 0 also when it finds none. Ctrl+C, SIGTERM or\n"
-           "SIGHUP ends record, stream, capture or calibrate (which then stores nothing) with\n"
-           "its file and lines whole and, as a shell reports a program a signal ended, 128\n"
-           "plus the signal's number (130 for Ctrl+C).\n"
+           "during record, stream, capture or publish: the lines taken until then stay whole,\n"
+           "and a log without a segment's worth of reports in one block, a malformed\n"
+           "configuration file for udev-rule, standard output that cannot be written, a broker\n"
+           "that refused the connection, messages publish could not send before it ended), 2 a\n"
+           "usage error or an output file that exists already. devices exits with 0 when it\n"
+           "found a usable sensor, else 1; list exits with 0 also when it finds none. Ctrl+C,\n"
+           "SIGTERM or SIGHUP ends record, stream, capture, calibrate (which then stores\n"
+           "nothing), publish or subscribe with its file and lines whole and, as a shell\n"
+           "reports a program a signal ended, 128 plus the signal's number (130 for Ctrl+C).\n"
            "\n"
            "The sensors' USB identifiers come from the file TARVIK_SENSORS_CONF names, else from\n"
            "$XDG_CONFIG_HOME/tarvik/sensors.conf (~/.config/...), else from " +

@@ -7,11 +7,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/backend_options.h"
 #include "sensor/acceleration_unit.h"
 #include "spectrum/segment_length.h"
 #include "spectrum/vibration_band.h"
+#include "tools/tarvik/broker_options.h"
 
 // The tool's command line: global options, then a command with its serial and options.
 namespace tarvik::cli {
@@ -29,7 +31,9 @@ enum class Command {
     Spectrum,
     Export,
     Metrics,
-    Calibrate
+    Calibrate,
+    Publish,
+    Subscribe
 };
 
 inline constexpr std::chrono::milliseconds kDefaultInterval{100};
@@ -41,7 +45,8 @@ enum class ExportFormat { Csv, Wav };
 struct Invocation {
     backends::BackendOptions backend;
     Command command = Command::List;
-    std::string serial;  // as typed, UTF-8
+    std::string serial;                // as typed, UTF-8
+    std::vector<std::string> serials;  // of publish, each as typed; the first is `serial`
     std::chrono::milliseconds interval = kDefaultInterval;
     std::optional<std::int64_t> count;      // none: the command's default
     std::optional<std::string> outputPath;  // none: standard output
@@ -59,6 +64,7 @@ struct Invocation {
     std::size_t windowReports = kDefaultMetricsWindow;  // metrics --window, in reports
     spectrum::VibrationBand band;                       // metrics --band
     bool zeroOnly = false;                              // calibrate --zero-only: a tare, Z up
+    BrokerOptions broker;                               // of publish and subscribe
 };
 
 struct ParsedCommandLine {

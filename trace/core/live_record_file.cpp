@@ -24,6 +24,20 @@ std::error_code LiveRecordFile::Create(const std::filesystem::path& path,
     return {};
 }
 
+std::error_code LiveRecordFile::OpenForAppend(const std::filesystem::path& path, Ending ending) {
+    auto opened = std::make_unique<system::Utf16TextWriter>(system::SyncPolicy::EveryLine, ops_);
+    if (std::error_code error = opened->OpenForAppend(path)) {
+        return error;
+    }
+    Close();
+    std::lock_guard lock(mutex_);
+    writer_ = std::move(opened);
+    path_ = path;
+    blockOpen_ = ending == Ending::InsideBlock;
+    endsInEndMarker_ = ending == Ending::AfterEndMarker;
+    return {};
+}
+
 std::error_code LiveRecordFile::BeginBlock() {
     std::lock_guard lock(mutex_);
     if (blockOpen_ || !writer_->IsOpen()) {
@@ -47,6 +61,14 @@ std::error_code LiveRecordFile::AppendReport(std::int32_t counter, StreamSample 
     line_.clear();
     report_log::AppendReportLine(line_, counter, counts, second);
     return writer_->Append(line_);
+}
+
+std::error_code LiveRecordFile::AppendReportLines(std::string_view lines) {
+    std::lock_guard lock(mutex_);
+    if (!writer_->IsOpen()) {
+        return {};
+    }
+    return writer_->Append(lines);
 }
 
 std::error_code LiveRecordFile::EndBlock() {

@@ -44,12 +44,23 @@ class LiveRecordFile {
                            const report_log::ReportLogHeader& header,
                            system::ExistingFile existing = system::ExistingFile::Replace);
 
+    // How a report log this program wrote before ends, for OpenForAppend.
+    enum class Ending { AfterHeader, InsideBlock, AfterEndMarker };
+
+    // Opens such a log again to add lines and blocks behind what it holds; a block it ends inside
+    // (its writer stopped before the END) stays open.
+    std::error_code OpenForAppend(const std::filesystem::path& path, Ending ending);
+
     // Start: opens a block. Nothing is written when a block is already open.
     std::error_code BeginBlock();
 
     // One tick while recording: Counter, the raw counts (written less kNeutralCount) and the
     // second number. Never waits for the other calls.
     std::error_code AppendReport(std::int32_t counter, StreamSample counts, std::int32_t second);
+
+    // Data lines made with report_log::AppendReportLine, written at once: many reports in one
+    // write, for a writer that gets them in batches.
+    std::error_code AppendReportLines(std::string_view lines);
 
     // Stop: closes the open block. Nothing is written when no block is open.
     std::error_code EndBlock();

@@ -14,6 +14,12 @@ struct TickMark {
     std::int32_t second = 0;  // the running second at every kTicksPerSecond-th tick, else 0
 };
 
+// The second number of the tick with `counter` in a run counted from 1: the running second at
+// every kTicksPerSecond-th tick, else 0, as TickCounters gives it.
+inline std::int32_t SecondMarkOf(std::int32_t counter) {
+    return counter > 0 && counter % kTicksPerSecond == 0 ? counter / kTicksPerSecond : 0;
+}
+
 // The measurement's tick counter and second marks. New and the creation of a live record file
 // reset them; Start, Stop and Open do not, so marks stay 125 ticks apart across runs.
 // Owned by one thread at a time: reset only while no tick runs.

@@ -4,15 +4,13 @@
 #include <system_error>
 
 #include "report_log/report_log_format.h"
-#include "sensor/protocol.h"
-#include "sensor/sensor_model.h"
 #include "system/file_error_text.h"
 #include "system/printable_text.h"
 #include "system/utf8_path.h"
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/output_file.h"
 #include "tools/tarvik/sampling_run.h"
-#include "tools/tarvik/sensor_lookup.h"
+#include "tools/tarvik/sensor_log_header.h"
 #include "tools/tarvik/sensor_opening.h"
 #include "tools/tarvik/stop_signals.h"
 #include "tools/tarvik/stream_run.h"
@@ -22,25 +20,6 @@
 namespace tarvik::cli {
 
 namespace {
-
-constexpr std::string_view kNoText = "N/A";
-
-// The header the trace program writes for this sensor: its range and bandwidth as read from
-// the command interface, "N/A" for a code without a text or a model whose settings are unknown.
-report_log::ReportLogHeader HeaderFor(const SensorListEntry& sensor, std::string serial,
-                                      const DeviceConnection& connection) {
-    report_log::ReportLogHeader header;
-    header.modelId = sensor.product;
-    header.serial = std::move(serial);
-    header.writtenAt = report_log::LocalTimeNow();
-    const std::optional<SensorModel> model = ModelOfProduct(sensor.product);
-    if (model && CanExchangeReports(connection.Command())) {
-        const RangeAndBandwidth settings = ReadRangeAndBandwidth(connection.Command(), *model);
-        header.rangeText = RangeText(*model, settings.rangeCode).value_or(kNoText);
-        header.bandwidthText = BandwidthText(*model, settings.bandwidthCode).value_or(kNoText);
-    }
-    return header;
-}
 
 // A data line as the report log holds it, with a line feed instead of its CR LF.
 std::string ConsoleLine(const trace::MeasuredReport& report) {
@@ -76,9 +55,9 @@ int CaptureCommand(platform::DeviceServices& services, const Invocation& invocat
     session.SetStream(connection.Stream(), connection.caps.inputReportByteLength);
     if (invocation.outputPath) {
         const std::string& path = *invocation.outputPath;
-        std::error_code error = liveFile.Create(system::PathFromUtf8(path),
-                                                HeaderFor(sensor, invocation.serial, connection),
-                                                ExistingOutput(invocation));
+        std::error_code error = liveFile.Create(
+            system::PathFromUtf8(path), LogHeaderOfSensor(sensor, invocation.serial, connection),
+            ExistingOutput(invocation));
         if (!error) {
             error = liveFile.BeginBlock();
         }

@@ -40,6 +40,12 @@ int DevicesCommand(platform::DeviceServices& services, const Console& console);
 int UdevRuleCommand(const Invocation& invocation, const Console& console,
                     const std::optional<UdevInstallation>& installation);
 
+// Each named sensor measured as capture does, its reports published to an MQTT broker.
+int PublishCommand(platform::DeviceServices& services, const Invocation& invocation,
+                   const Console& console);
+// The reports published under a prefix, written into one report log per sensor and run.
+int SubscribeCommand(const Invocation& invocation, const Console& console);
+
 // Runs the command the invocation names.
 int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
                const Console& console);

@@ -31,6 +31,10 @@ int RunCommand(platform::DeviceServices& services, const Invocation& invocation,
             return MetricsCommand(invocation, console);
         case Command::Calibrate:
             return CalibrateCommand(services, invocation, console, std::cin);
+        case Command::Publish:
+            return PublishCommand(services, invocation, console);
+        case Command::Subscribe:
+            return SubscribeCommand(invocation, console);
     }
     return kExitUsage;
 }
