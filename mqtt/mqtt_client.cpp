@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kKeepAliveSeconds = 30;
 constexpr unsigned kFirstRetrySeconds = 1;
-constexpr unsigned kLongestRetrySeconds = 30;
+// A broker back from a restart is found again within seconds.
+constexpr unsigned kLongestRetrySeconds = 10;
 constexpr int kQos = 1;
 
 // libmosquitto's global set-up, once per program.
@@ -81,13 +82,14 @@ std::optional<std::string> MqttClient::Start() {
             return std::string("the TLS files cannot be used: ") + mosquitto_strerror(result);
         }
     }
-    // A broker not there yet is no failure: the network thread goes on trying.
-    mosquitto_connect_async(client_, settings_.broker.host.c_str(), settings_.broker.port,
-                            kKeepAliveSeconds);
+    // The network thread first: it tries again after a first connection that failed at once
+    // (a broker not there yet), which it would not do for one made before it ran.
     const int result = mosquitto_loop_start(client_);
     if (result != MOSQ_ERR_SUCCESS) {
         return std::string("the MQTT network thread cannot start: ") + mosquitto_strerror(result);
     }
+    mosquitto_connect_async(client_, settings_.broker.host.c_str(), settings_.broker.port,
+                            kKeepAliveSeconds);
     started_ = true;
     return std::nullopt;
 }

@@ -35,7 +35,7 @@ struct ConnectionSettings {
 };
 
 // One client of the broker on libmosquitto's own network thread, which connects, and connects
-// again with growing delays (1 s doubling up to 30 s) whenever the connection is lost. The
+// again with growing delays (1 s, 4 s, 9 s, then every 10 s) whenever the connection is lost. The
 // broker's name is verified against its certificate over TLS.
 //
 // Publish and the Take calls come from the caller's thread; what arrives comes in through the

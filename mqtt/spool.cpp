@@ -25,7 +25,7 @@ constexpr unsigned char kRetained = 1;
 constexpr std::uint32_t kLongestPayload = 16U << 20U;
 // Segments small enough that dropping one gives room, large enough to be few.
 constexpr std::uint64_t kSegmentsPerLimit = 8;
-constexpr std::uint64_t kSmallestSegment = 64U << 10U;
+constexpr std::uint64_t kSmallestSegment = 8U << 10U;
 
 std::uint64_t Hash(char flags, std::string_view topic, std::string_view payload) {
     system::FnvHash hash;

@@ -102,7 +102,7 @@ std::optional<std::optional<std::string>> TakeBrokerOption(std::string_view name
     if (name == "--spool-limit") {
         const std::optional<std::uint64_t> bytes = ParseByteSize(value);
         if (!bytes || *bytes < kSmallestSpoolLimit) {
-            return Problem("--spool-limit must be a size from 1M up (bytes, or K, M or G), not " +
+            return Problem("--spool-limit must be a size from 64K up (bytes, or K, M or G), not " +
                            system::Quoted(value));
         }
         options.spoolLimit = *bytes;

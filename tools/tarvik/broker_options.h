@@ -13,7 +13,7 @@ enum class PayloadFormat { Json, Influx };
 // About an hour of one sensor in either payload (JSON takes some 12 MB an hour, line protocol
 // some 40 MB).
 inline constexpr std::uint64_t kDefaultSpoolLimit = 64ULL << 20U;
-inline constexpr std::uint64_t kSmallestSpoolLimit = 1ULL << 20U;
+inline constexpr std::uint64_t kSmallestSpoolLimit = 64ULL << 10U;
 
 struct BrokerOptions {
     std::string url;  // --broker, as typed
