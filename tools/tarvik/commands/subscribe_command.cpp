@@ -12,6 +12,7 @@
 #include "system/utf8_path.h"
 #include "tools/tarvik/broker_connection.h"
 #include "tools/tarvik/commands/commands.h"
+#include "tools/tarvik/delay_statistics.h"
 #include "tools/tarvik/session_logs.h"
 #include "tools/tarvik/stop_signals.h"
 
@@ -62,6 +63,14 @@ class Subscription {
             failedPath_ = path;
             return;
         }
+        // The written reports are the batch's last ones.
+        const auto now = mqtt::WallClock::now();
+        const std::size_t reports = batch->counts.size();
+        for (std::size_t i = reports - written; i < reports; ++i) {
+            const auto made = batch->firstTime +
+                              std::chrono::milliseconds(batch->periodMs) * static_cast<long>(i);
+            delays_.Add(std::chrono::duration_cast<std::chrono::milliseconds>(now - made));
+        }
         const std::lock_guard lock(mutex_);
         written_ += static_cast<std::int64_t>(written);
     }
@@ -73,7 +82,14 @@ class Subscription {
 
     // Closes the logs and tells the counts: the exit status, before a signal's.
     int Outcome() {
+        const std::size_t logs = logs_.LogCount();
         const std::error_code closed = logs_.CloseAll();
+        std::string summary = "wrote " + std::to_string(written_) + " reports into " +
+                              std::to_string(logs) + " report logs";
+        if (delays_.Count() > 0) {
+            summary += "; from a report's time to its line: " + delays_.Summary();
+        }
+        Complain(console_, summary, kExitSuccess);
         if (malformed_ + unknownSerial_ + outsidePattern_ > 0) {
             Complain(console_,
                      std::to_string(malformed_) + " messages were no batch of reports, " +
@@ -125,6 +141,7 @@ class Subscription {
     std::uint64_t malformed_ = 0;
     std::uint64_t unknownSerial_ = 0;
     std::uint64_t outsidePattern_ = 0;
+    DelayStatistics delays_;
     mutable std::mutex mutex_;
     std::int64_t written_ = 0;  // guarded by mutex_, as are the two below
     std::error_code failure_;
