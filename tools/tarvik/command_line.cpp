@@ -194,9 +194,13 @@ std::optional<Problem> TakeWindowOrBand(std::string_view name, std::string_view 
 // The serials of publish, one or more, from the words after the command that are no options.
 Problem TakeSerials(const CommandSyntax& syntax, const std::vector<std::string>& words,
                     Invocation& invocation) {
+    std::set<std::string> seen;
     for (const std::string& word : words) {
         if (word.starts_with('-')) {
             return system::Quoted(syntax.name) + " takes no option " + system::Quoted(word);
+        }
+        if (!seen.insert(word).second) {
+            return "the serial " + system::Quoted(word) + " is given more than once";
         }
     }
     if (words.empty()) {

@@ -10,6 +10,7 @@
 namespace tarvik::cli {
 
 std::unique_ptr<PublishedSensor> PublishedSensor::Open(platform::DeviceServices& services,
+                                                       SensorPresence& presence,
                                                        const std::string& serial,
                                                        mqtt::WallClock::time_point session,
                                                        const Console& console, int& status) {
@@ -20,7 +21,7 @@ std::unique_ptr<PublishedSensor> PublishedSensor::Open(platform::DeviceServices&
                           kExitFailure);
         return nullptr;
     }
-    std::unique_ptr<PublishedSensor> sensor(new PublishedSensor(services, serial));
+    std::unique_ptr<PublishedSensor> sensor(new PublishedSensor(presence, serial));
     SensorListEntry entry;
     if (const auto failed = OpenNamedSensor(services, serial, console, SensorOpening(),
                                             sensor->connection_, entry)) {
@@ -44,7 +45,7 @@ std::unique_ptr<PublishedSensor> PublishedSensor::Open(platform::DeviceServices&
 
 bool PublishedSensor::Tick(std::int64_t count, mqtt::WallClock::time_point now,
                            const BatchSink& send, const Console& console) {
-    if (!presence_.StillPresent()) {
+    if (!presence_.StillPresent(serial_)) {
         session_.SetSensorGone(true);
     }
     const trace::MeasurementTick tick = session_.Tick(ReportsStillWanted(count, taken_));

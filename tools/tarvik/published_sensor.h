@@ -21,9 +21,11 @@ class PublishedSensor {
   public:
     using BatchSink = std::function<void(const mqtt::ReportBatch& batch)>;
 
-    // Opens the sensor; none, with the exit status in `status` after the reason went to the
-    // console, when it cannot be used. `session` is when the run began.
+    // Opens the sensor, whose presence `presence` watches with the others'; none, with the exit
+    // status in `status` after the reason went to the console, when it cannot be used. `session` is
+    // when the run began.
     static std::unique_ptr<PublishedSensor> Open(platform::DeviceServices& services,
+                                                 SensorPresence& presence,
                                                  const std::string& serial,
                                                  mqtt::WallClock::time_point session,
                                                  const Console& console, int& status);
@@ -43,12 +45,12 @@ class PublishedSensor {
     std::int64_t Taken() const { return taken_; }
 
   private:
-    PublishedSensor(platform::DeviceServices& services, std::string serial)
-        : serial_(std::move(serial)), presence_(services, serial_) {}
+    PublishedSensor(SensorPresence& presence, std::string serial)
+        : serial_(std::move(serial)), presence_(presence) {}
 
     std::string serial_;
     DeviceConnection connection_;
-    SensorPresence presence_;
+    SensorPresence& presence_;      // of all the run's sensors
     trace::LiveRecordFile noFile_;  // publish records nothing on disk
     trace::MeasurementSession session_{nullptr, noFile_};
     std::unique_ptr<mqtt::ReportBatcher> batcher_;

@@ -5,15 +5,27 @@
 
 namespace tarvik::cli {
 
-SensorPresence::SensorPresence(platform::DeviceServices& services, std::string serial)
-    : services_(services), serial_(std::move(serial)) {}
-
-bool SensorPresence::StillPresent() {
-    if (present_ && system::ReadableNow(services_.ChangeNotificationFd()) &&
-        services_.ConsumeChanges()) {
-        present_ = FindSensor(services_, serial_).has_value();
+SensorPresence::SensorPresence(platform::DeviceServices& services, std::vector<std::string> serials)
+    : services_(services) {
+    for (std::string& serial : serials) {
+        sensors_.push_back({std::move(serial), true});
     }
-    return present_;
+}
+
+bool SensorPresence::StillPresent(std::string_view serial) {
+    if (system::ReadableNow(services_.ChangeNotificationFd()) && services_.ConsumeChanges()) {
+        for (Watched& sensor : sensors_) {
+            if (sensor.present) {
+                sensor.present = FindSensor(services_, sensor.serial).has_value();
+            }
+        }
+    }
+    for (const Watched& sensor : sensors_) {
+        if (sensor.serial == serial) {
+            return sensor.present;
+        }
+    }
+    return false;
 }
 
 }  // namespace tarvik::cli

@@ -182,6 +182,35 @@ TEST_F(BrokerTest, EveryReportOfARunArrivesInItsLogExactlyOnce) {
                   {"tarvik/TB-0001/status", "stopped"}, {"tarvik/TP-0001/status", "stopped"}}));
 }
 
+TEST_F(BrokerTest, ASensorUnpluggedEndsItsStreamAndSaysSoWhileTheOthersGoOn) {
+    MosquittoBroker broker(Folder("broker"));
+    const fs::path scenario = work_ / "scenario.json";
+    std::ofstream(scenario) << R"({"sensors": [
+        {"serial": "GOES", "product": "TRKPRIM", "unplug_ms": 1500},
+        {"serial": "STAYS", "product": "TRKPRIM"}]})";
+    Tool subscriber(Subscribe(broker.Url(), 1'000'000));
+    std::this_thread::sleep_for(seconds(1));
+    std::vector<std::string> publish = Publish(broker.Url(), {"GOES", "STAYS"}, 500);
+    publish[0] = "--simulate=" + scenario.string();
+    const ToolOutcome published = Tool(publish).Outcome();
+    EXPECT_EQ(published.status, 1);
+    EXPECT_NE(published.err.find("GOES"), std::string::npos) << published.err;
+    std::this_thread::sleep_for(seconds(1));
+    subscriber.Signal(SIGTERM);
+    subscriber.Outcome(seconds(10));
+
+    const std::vector<fs::path> logs = LogsIn(Logs());
+    ASSERT_EQ(logs.size(), 2U);
+    const LogFacts gone = ReadLog(logs[0]);
+    ASSERT_FALSE(gone.counters.empty());
+    EXPECT_LT(gone.counters.size(), 500U);
+    EXPECT_EQ(gone.counters, CountersFrom(1, static_cast<std::int32_t>(gone.counters.size())));
+    EXPECT_EQ(ReadLog(logs[1]).counters, CountersFrom(1, 500));
+    EXPECT_EQ(Retained("127.0.0.1", broker.Port(), "tarvik/+/status"),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"tarvik/GOES/status", "unplugged"}, {"tarvik/STAYS/status", "stopped"}}));
+}
+
 TEST_F(BrokerTest, ABrokerAwayForTwentySecondsLosesNothingAndKeepsTheOrder) {
     MosquittoBroker broker(Folder("broker"));
     const int reports = 125 * 32;

@@ -272,5 +272,52 @@ TEST(TarvikCommandLineTest, RefusesMalformedCommandLinesWithAMessage) {
     }
 }
 
+TEST(TarvikCommandLineTest, PublishAndSubscribeTakeTheirSerialsAndBrokerOptions) {
+    const ParsedCommandLine publish =
+        Parse({"--simulate", "publish", "TP-0001", "--broker", "mqtts://b:8884", "TB-0001",
+               "--format", "influx", "--spool-limit", "2M", "--topic-prefix", "site/hall-3",
+               "--credentials", "c", "--cafile", "ca.pem", "--count", "10"});
+    ASSERT_EQ(publish.action, Action::RunCommand) << publish.error;
+    EXPECT_EQ(publish.invocation.command, Command::Publish);
+    EXPECT_EQ(publish.invocation.serials, (std::vector<std::string>{"TP-0001", "TB-0001"}));
+    const BrokerOptions& options = publish.invocation.broker;
+    EXPECT_EQ(options.url, "mqtts://b:8884");
+    EXPECT_EQ(options.format, PayloadFormat::Influx);
+    EXPECT_EQ(options.spoolLimit, 2U << 20U);
+    EXPECT_EQ(options.topicPrefix, "site/hall-3");
+    EXPECT_EQ(options.credentialsPath, "c");
+    EXPECT_EQ(options.caFile, "ca.pem");
+    EXPECT_EQ(publish.invocation.count, 10);
+
+    const ParsedCommandLine subscribe = Parse(
+        {"subscribe", "--broker", "mqtt://b", "--output-dir", "logs", "--insecure-plaintext"});
+    ASSERT_EQ(subscribe.action, Action::RunCommand) << subscribe.error;
+    EXPECT_EQ(subscribe.invocation.broker.outputFolder, "logs");
+    EXPECT_TRUE(subscribe.invocation.broker.insecurePlaintext);
+    EXPECT_EQ(subscribe.invocation.broker.topicPrefix, "tarvik");
+    EXPECT_EQ(subscribe.invocation.broker.spoolLimit, kDefaultSpoolLimit);
+
+    for (const auto& [arguments, message] : std::vector<std::pair<Arguments, std::string>>{
+             {{"publish", "--broker", "mqtt://b"}, "'publish' needs a SERIAL"},
+             {{"publish", "P1", "P1", "--broker", "mqtt://b"}, "'P1' is given more than once"},
+             {{"publish", "P1"}, "--broker mqtt://HOST[:PORT] or mqtts://HOST[:PORT] is needed"},
+             {{"publish", "P1", "--broker", "mqtt://b", "--bogus"}, "takes no option '--bogus'"},
+             {{"publish", "P1", "--broker", "mqtt://b", "--format", "csv"},
+              "--format must be json or influx"},
+             {{"publish", "P1", "--broker", "mqtt://b", "--spool-limit", "63K"}, "from 64K up"},
+             {{"publish", "P1", "--broker", "mqtt://b", "--topic-prefix", "a/+/b"}, "'+', '#'"},
+             {{"publish", "P1", "--broker", "mqtt://b", "--topic-prefix", "a//b"}, "empty"},
+             {{"publish", "P1", "--broker", "mqtt://b", "--cert", "c.pem"}, "go together"},
+             {{"subscribe", "--broker", "mqtt://b"}, "needs --output-dir DIR"},
+             {{"subscribe", "--broker", "mqtt://b", "--output-dir", "d", "--spool-dir", "s"},
+              "takes no argument '--spool-dir'"},
+             {{"export", "l", "--format", "json"}, "--format must be csv or wav"}}) {
+        const ParsedCommandLine parsed = Parse(arguments);
+        EXPECT_EQ(parsed.action, Action::UsageError) << Bracketed(arguments);
+        EXPECT_NE(parsed.error.find(message), std::string::npos)
+            << Bracketed(arguments) << ": " << parsed.error;
+    }
+}
+
 }  // namespace
 }  // namespace tarvik::cli

@@ -17,6 +17,7 @@
 #include "tools/tarvik/commands/commands.h"
 #include "tools/tarvik/counted_ticks.h"
 #include "tools/tarvik/published_sensor.h"
+#include "tools/tarvik/sensor_presence.h"
 #include "tools/tarvik/spool_place.h"
 #include "tools/tarvik/stop_signals.h"
 
@@ -165,9 +166,11 @@ int PublishCommand(platform::DeviceServices& services, const Invocation& invocat
         return status;
     }
     const auto session = mqtt::WallClock::now();
+    SensorPresence presence(services, invocation.serials);
     std::vector<std::unique_ptr<PublishedSensor>> sensors;
     for (const std::string& serial : invocation.serials) {
-        sensors.push_back(PublishedSensor::Open(services, serial, session, console, status));
+        sensors.push_back(
+            PublishedSensor::Open(services, presence, serial, session, console, status));
         if (!sensors.back()) {
             return status;
         }
