@@ -24,7 +24,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
     CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTARVIK_FUZZ=ON "-DTARVIK_SANITIZE=address;undefined;fuzzer-no-link"
 fi
-targets=(scenario_fuzzer report_descriptor_fuzzer report_log_fuzzer)
+targets=(scenario_fuzzer report_descriptor_fuzzer report_log_fuzzer batch_json_fuzzer)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 status=0
