@@ -30,6 +30,8 @@ constexpr std::chrono::seconds kDrainLimit{10};
 constexpr std::chrono::milliseconds kDrainPause{10};
 // Messages with the client at once: enough to keep a distant broker busy, few enough to hold.
 constexpr std::size_t kSendWindow = 100;
+// A broker that has not answered by then is told about, once.
+constexpr std::chrono::seconds kFirstConnectionPatience{5};
 
 std::string SpoolName(const std::filesystem::path& folder) {
     return "the spool " + system::Quoted(system::Utf8FromPath(folder));
@@ -65,12 +67,20 @@ class Publication {
         }
         dropped_ += spool_.TakeDropped();
         const bool connected = client_.Connected();
+        if (!connected && !lostOnce_ && !wasConnected_ &&
+            std::chrono::steady_clock::now() - started_ > kFirstConnectionPatience) {
+            Complain(
+                console_,
+                "the broker has not answered yet; reports wait in " + SpoolName(spool_.Folder()),
+                kExitFailure);
+            lostOnce_ = true;
+        }
         if (connected != wasConnected_) {
             if (!connected) {
                 Complain(console_, "lost the broker; reports wait in " + SpoolName(spool_.Folder()),
                          kExitFailure);
             } else if (lostOnce_) {
-                Complain(console_, "the broker is back; sending what waited", kExitFailure);
+                Complain(console_, "connected to the broker; sending what waited", kExitFailure);
             }
             lostOnce_ = lostOnce_ || !connected;
             wasConnected_ = connected;
@@ -141,8 +151,9 @@ class Publication {
     const Console& console_;
     std::error_code spoolFailure_;
     std::uint64_t dropped_ = 0;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool wasConnected_ = false;
-    bool lostOnce_ = false;
+    bool lostOnce_ = false;  // the broker was away once: its return is told
     bool refused_ = false;
 };
 
