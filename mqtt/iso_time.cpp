@@ -9,6 +9,9 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 2200;
+
 // Reads exactly `digits` decimal digits at `position`, moving past them.
 std::optional<int> Digits(std::string_view text, std::size_t& position, std::size_t digits) {
     if (position + digits > text.size()) {
@@ -121,7 +124,9 @@ std::optional<IsoTime> ParseIsoTime(std::string_view text) {
     const std::chrono::year_month_day date{std::chrono::year(*year),
                                            std::chrono::month(static_cast<unsigned>(*month)),
                                            std::chrono::day(static_cast<unsigned>(*day))};
-    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) {
+    // The system clock counts nanoseconds in 64 bits, which end in 2262.
+    if (!date.ok() || *year < kFirstYear || *year > kLastYear || *hour > 23 || *minute > 59 ||
+        *second > 59) {
         return std::nullopt;
     }
     time.year = *year;

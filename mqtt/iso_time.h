@@ -19,7 +19,8 @@ struct IsoTime {
 std::string FormatIsoTime(std::chrono::system_clock::time_point moment);
 
 // Reads "YYYY-MM-DDTHH:MM:SS", optionally ".fff" (1 to 9 digits, kept to the millisecond), then
-// "Z" or "+HH:MM" / "-HH:MM"; none for anything else or a date that does not exist.
+// "Z" or "+HH:MM" / "-HH:MM"; none for anything else, a date that does not exist, or a year
+// before 1970 or after 2200.
 std::optional<IsoTime> ParseIsoTime(std::string_view text);
 
 }  // namespace tarvik::mqtt

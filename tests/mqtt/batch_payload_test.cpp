@@ -111,9 +111,10 @@ TEST(IsoTimeTest, ReadsOffsetsAndFractionsAndRefusesWhatIsNoTime) {
     EXPECT_EQ(east->millisecond, 125);
     EXPECT_EQ(ParseIsoTime("2026-12-18T10:15:00.1Z")->millisecond, 100);
     EXPECT_EQ(ParseIsoTime("2026-12-18T10:15:00.123456789Z")->millisecond, 123);
-    for (const char* text : {"2026-02-30T10:15:00Z", "2026-12-18T24:00:00Z", "2026-12-18T10:15:00",
-                             "2026-12-18 10:15:00Z", "2026-12-18T10:15:00.Z",
-                             "2026-12-18T10:15:00+1:00", "2026-12-18T10:15:00Zjunk"}) {
+    for (const char* text :
+         {"2026-02-30T10:15:00Z", "2026-12-18T24:00:00Z", "2026-12-18T10:15:00",
+          "2026-12-18 10:15:00Z", "2026-12-18T10:15:00.Z", "2026-12-18T10:15:00+1:00",
+          "2026-12-18T10:15:00Zjunk", "9461-12-18T10:15:00Z", "1969-12-31T23:59:59Z"}) {
         EXPECT_FALSE(ParseIsoTime(text)) << text;
     }
     // What is written reads back as the same moment, to the millisecond.
