@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "system/printable_text.h"
+
 namespace tarvik::mqtt {
 
 std::optional<BrokerAddress> ParseBrokerAddress(std::string_view url, std::string& problem) {
@@ -43,8 +45,8 @@ std::optional<BrokerAddress> ParseBrokerAddress(std::string_view url, std::strin
         }
     }
     for (const char c : address.host) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                             (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == '_';
+        const bool allowed =
+            system::IsAsciiLetterOrDigit(c) || c == '-' || c == '.' || c == ':' || c == '_';
         if (!allowed) {
             problem = "the broker's host is not a host name or address";
             return std::nullopt;

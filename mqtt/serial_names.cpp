@@ -1,5 +1,7 @@
 #include "mqtt/serial_names.h"
 
+#include "system/printable_text.h"
+
 namespace tarvik::mqtt {
 
 bool IsUsableSerial(std::string_view serial) {
@@ -8,9 +10,7 @@ bool IsUsableSerial(std::string_view serial) {
         return false;
     }
     for (const char c : serial) {
-        const bool letterOrDigit =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && c != '-' && c != '_' && c != '.') {
+        if (!system::IsAsciiLetterOrDigit(c) && c != '-' && c != '_' && c != '.') {
             return false;
         }
     }

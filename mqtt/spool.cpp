@@ -51,15 +51,7 @@ std::uint64_t GetLittleEndian(const char* at, int bytes) {
 
 // Reads exactly `size` bytes; false at the end of the file or on a failure (in `error`).
 bool ReadExactly(int fd, char* buffer, std::size_t size, std::error_code& error) {
-    std::size_t done = 0;
-    while (done < size) {
-        const std::ptrdiff_t got = system::ReadSome(fd, buffer + done, size - done, error);
-        if (got <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return system::ReadFully(fd, buffer, size, error) == static_cast<std::ptrdiff_t>(size);
 }
 
 // One record at the reader's place; false at the end, at a damaged or cut-off record, or on a

@@ -59,8 +59,6 @@ class Spool {
 
     // Messages in the spool that the broker has not acknowledged.
     std::uint64_t Unacknowledged() const { return appended_ - acknowledgedBefore_; }
-    // Messages not handed out yet.
-    std::uint64_t Unsent() const { return appended_ - sendNext_; }
 
     // Removes the segments when every message is acknowledged, and releases the folder; what is
     // left stays for the next run.

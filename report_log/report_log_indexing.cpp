@@ -23,20 +23,13 @@ std::error_code HashRange(int fd, std::uint64_t from, std::uint64_t to, std::uin
         return error;
     }
     std::string buffer(static_cast<std::size_t>(to - from), '\0');
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        std::error_code error;
-        const std::ptrdiff_t count =
-            system::ReadSome(fd, buffer.data() + filled, buffer.size() - filled, error);
-        if (count < 0) {
-            return error;
-        }
-        if (count == 0) {
-            break;  // shorter now: the hash tells
-        }
-        filled += static_cast<std::size_t>(count);
+    std::error_code error;
+    // A file shorter now reads short: the hash tells.
+    const std::ptrdiff_t filled = system::ReadFully(fd, buffer.data(), buffer.size(), error);
+    if (filled < 0) {
+        return error;
     }
-    fnv.Add(std::string_view(buffer.data(), filled));
+    fnv.Add(std::string_view(buffer.data(), static_cast<std::size_t>(filled)));
     hash = fnv.Value();
     return {};
 }

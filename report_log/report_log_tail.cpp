@@ -29,18 +29,11 @@ std::optional<ReportLogTail> ReadReportLogTail(const std::filesystem::path& path
         return std::nullopt;
     }
     std::string bytes(static_cast<std::size_t>(facts.size - start), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const std::ptrdiff_t read =
-            system::ReadSome(fd.Get(), bytes.data() + got, bytes.size() - got, error);
-        if (read < 0) {
-            return std::nullopt;
-        }
-        if (read == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(read);
+    const std::ptrdiff_t read = system::ReadFully(fd.Get(), bytes.data(), bytes.size(), error);
+    if (read < 0) {
+        return std::nullopt;
     }
+    const auto got = static_cast<std::size_t>(read);
     // The lines are ASCII: one byte of each code unit tells them.
     std::string text;
     text.reserve(got / 2);

@@ -5,6 +5,11 @@
 
 namespace tarvik::system {
 
+// A..Z, a..z or 0..9, whatever the locale: for names that must stay plain ASCII.
+inline bool IsAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // `text` as a message may quote outside input (a file the user wrote, an argument), so that
 // every character shows and none steers the terminal: each byte of malformed UTF-8 and each
 // ASCII control character is written as \xNN, each other character that shows nothing or steers

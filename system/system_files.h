@@ -51,6 +51,22 @@ std::error_code SeekTo(int fd, std::uint64_t offset);
 // One read of at most `size` bytes: how many came (0 at the end), or -1 with `error` set.
 std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, std::error_code& error);
 
+// Reads until `size` bytes came or the file ended: how many came, or -1 with `error` set.
+inline std::ptrdiff_t ReadFully(int fd, char* buffer, std::size_t size, std::error_code& error) {
+    std::size_t filled = 0;
+    while (filled < size) {
+        const std::ptrdiff_t count = ReadSome(fd, buffer + filled, size - filled, error);
+        if (count < 0) {
+            return -1;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    return static_cast<std::ptrdiff_t>(filled);
+}
+
 // Removes the file open as `fd` while `path` still leads to it, never another one put there
 // meanwhile.
 void RemoveOpenFile(int fd, const std::filesystem::path& path);

@@ -55,9 +55,7 @@ std::optional<mqtt::ConnectionSettings> BrokerConnectionSettings(const BrokerOpt
 std::string StableClientId(std::string_view role, std::string_view what) {
     std::string host;
     for (const char c : system::HostName()) {
-        const bool plain =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-        host += plain ? c : '-';
+        host += system::IsAsciiLetterOrDigit(c) || c == '-' ? c : '-';
     }
     system::FnvHash hash;
     hash.Add(what);

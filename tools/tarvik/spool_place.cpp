@@ -1,5 +1,6 @@
 #include "tools/tarvik/spool_place.h"
 
+#include "system/printable_text.h"
 #include "system/utf8_path.h"
 
 namespace tarvik::cli {
@@ -10,9 +11,7 @@ std::optional<std::filesystem::path> DefaultSpoolFolder(const std::string& clien
     // A client identifier given on the command line names a folder only in its plain letters.
     std::string name;
     for (const char c : clientId) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_';
-        name += plain ? c : '_';
+        name += system::IsAsciiLetterOrDigit(c) || c == '-' || c == '_' ? c : '_';
     }
     // Only an absolute state folder counts; a relative one would move with the working folder.
     if (xdgStateHome != nullptr && xdgStateHome[0] == '/') {
